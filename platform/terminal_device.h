@@ -1,0 +1,12 @@
+// The device that shows the screen model on the user's terminal (ncursesw) and
+// reads its keyboard.
+#pragma once
+
+// Checks that standard input and output are a usable terminal and installs the
+// device; nothing is drawn until the program sets its video mode. On failure
+// returns false with a one-line Spanish message for standard error.
+bool terminal_device_open(const char** error_message);
+
+// Gives the terminal back exactly as it was: modes, screen, cursor. Safe to
+// call more than once, and called by itself at exit and on fatal signals.
+void terminal_device_close();

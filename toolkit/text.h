@@ -1,0 +1,56 @@
+// Texts of the program are written in the source as UTF-8 and converted to
+// code page 437 while compiling: "Opción"_cp437 is a const char* to the seven
+// bytes of code page 437 and its terminator. A character that code page 437
+// cannot hold stops the build.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "platform/cp437.h"
+
+template <std::size_t N>
+struct Utf8Literal {
+  char bytes[N];
+  consteval Utf8Literal(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
+  }
+};
+
+template <Utf8Literal S>
+consteval std::size_t cp437_length() {
+  std::size_t n = 0;
+  const auto* s = reinterpret_cast<const unsigned char*>(S.bytes);
+  for (std::size_t i = 0; i + 1 < sizeof S.bytes;) {
+    char32_t c = 0;
+    int len = utf8_decode(s + i, static_cast<int>(sizeof S.bytes - 1 - i), &c);
+    if (len == 0) throw "invalid UTF-8 in a text";
+    if (unicode_to_cp437(c) < 0) throw "a text holds a character that code page 437 has not";
+    i += static_cast<std::size_t>(len);
+    ++n;
+  }
+  return n;
+}
+
+template <Utf8Literal S>
+consteval auto cp437_convert() {
+  std::array<char, cp437_length<S>() + 1> out{};
+  const auto* s = reinterpret_cast<const unsigned char*>(S.bytes);
+  std::size_t o = 0;
+  for (std::size_t i = 0; i + 1 < sizeof S.bytes;) {
+    char32_t c = 0;
+    int len = utf8_decode(s + i, static_cast<int>(sizeof S.bytes - 1 - i), &c);
+    out[o++] = static_cast<char>(unicode_to_cp437(c));
+    i += static_cast<std::size_t>(len);
+  }
+  out[o] = '\0';
+  return out;
+}
+
+template <Utf8Literal S>
+inline constexpr auto CP437_STORAGE = cp437_convert<S>();
+
+template <Utf8Literal S>
+constexpr const char* operator""_cp437() {
+  return CP437_STORAGE<S>.data();
+}

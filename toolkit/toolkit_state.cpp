@@ -1,0 +1,3 @@
+#include "toolkit/toolkit_state.h"
+
+ToolkitState toolkit_state = {0, false, 0};

@@ -1,0 +1,14 @@
+// The toolkit's globals.
+#pragma once
+
+#include <cstdint>
+
+using KeyCode = uint16_t;  // 1-255 a character, 256 + scan code an extended key; 0 no key
+
+struct ToolkitState {
+  uint16_t saved_video_mode;  // the video mode in use when the screen was opened
+  bool sound_enabled;         // off at start
+  KeyCode last_key;           // the most recent key read, 0 before the first
+};
+
+extern ToolkitState toolkit_state;
