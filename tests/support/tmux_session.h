@@ -1,0 +1,54 @@
+// Drives the real program in a tmux pane of exactly 80x25 on a private socket,
+// for end-to-end tests: keys go in with send-keys, the screen comes back with
+// capture-pane.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct TmuxSession {
+  std::string socket;  // path of the private server's socket
+  std::string pane;    // target of the pane
+};
+
+// Starts a private tmux server with one 80x25 window running a shell in dir
+// (a fresh temporary folder when empty), with a short escape-time, TERM as
+// given, and a UTF-8 locale. Returns false when tmux can't be started.
+bool tmux_start(TmuxSession& s, const std::string& term = "screen", int width = 80,
+                int height = 25, const std::string& dir = "");
+void tmux_stop(TmuxSession& s);
+
+// Types a shell command line and Enter.
+void tmux_run(TmuxSession& s, const std::string& command_line);
+// tmux key names ("Enter", "Escape", "Up", "F4", "C-c"), one send-keys each.
+void tmux_keys(TmuxSession& s, const std::vector<std::string>& keys);
+// Literal text, sent as it stands.
+void tmux_type(TmuxSession& s, const std::string& text);
+// Raw bytes written to the pane as if the terminal sent them (hex through send-keys -H).
+void tmux_send_bytes(TmuxSession& s, const std::string& bytes);
+void tmux_resize(TmuxSession& s, int width, int height);
+
+// The pane's rows as UTF-8 text (no colours), or with colour escapes.
+std::vector<std::string> tmux_capture(TmuxSession& s);
+std::vector<std::string> tmux_capture_escapes(TmuxSession& s);
+std::string tmux_row(TmuxSession& s, int row);
+
+// Waits until some row contains the text (UTF-8); false after the timeout.
+bool tmux_wait_for(TmuxSession& s, const std::string& text,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+// Waits until the given row equals the predicate's wish.
+bool tmux_wait_row(TmuxSession& s, int row, const std::string& contains,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+// Waits until the text is gone from the screen.
+bool tmux_wait_gone(TmuxSession& s, const std::string& text,
+                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// The pane's cursor (x, y) and whether it is shown.
+bool tmux_cursor(TmuxSession& s, int* x, int* y, bool* visible);
+// Runs a shell command and returns what it printed.
+std::string shell_output(const std::string& command);
+// Path of the program under test.
+std::string memorilux_binary();
+// Single-quotes a text for the shell.
+std::string shell_quote(const std::string& s);

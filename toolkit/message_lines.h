@@ -1,0 +1,12 @@
+// The two message lines, rows 22 and 23: questions, notices, key help and the
+// line editor's indicators.
+#pragma once
+
+void clear_message_lines(int background);
+bool ask_yes_no(const char* question);
+void show_wait(const char* text);
+void show_notice_space(const char* text);  // a null text shows as empty
+void show_notice_any_key(const char* text);
+void show_key_help(const char* first, const char* second);
+void show_insert_mode(bool insert);
+void show_caps_state(bool caps);
