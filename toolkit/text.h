@@ -11,16 +11,16 @@
 
 template <std::size_t N>
 struct Utf8Literal {
-  char bytes[N];
+  unsigned char bytes[N];
   consteval Utf8Literal(const char (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<unsigned char>(s[i]);
   }
 };
 
 template <Utf8Literal S>
 consteval std::size_t cp437_length() {
   std::size_t n = 0;
-  const auto* s = reinterpret_cast<const unsigned char*>(S.bytes);
+  const unsigned char* s = S.bytes;
   for (std::size_t i = 0; i + 1 < sizeof S.bytes;) {
     char32_t c = 0;
     int len = utf8_decode(s + i, static_cast<int>(sizeof S.bytes - 1 - i), &c);
@@ -35,7 +35,7 @@ consteval std::size_t cp437_length() {
 template <Utf8Literal S>
 consteval auto cp437_convert() {
   std::array<char, cp437_length<S>() + 1> out{};
-  const auto* s = reinterpret_cast<const unsigned char*>(S.bytes);
+  const unsigned char* s = S.bytes;
   std::size_t o = 0;
   for (std::size_t i = 0; i + 1 < sizeof S.bytes;) {
     char32_t c = 0;
