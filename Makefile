@@ -1,7 +1,8 @@
 # Two commands for a fresh machine:
 #   make run    builds the game and starts it in this terminal
 #   make test   builds everything and runs every test
-PRESET ?= default
+# CI=true (as CI sets it) builds with warnings as errors.
+PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR = build/$(PRESET)
 
 .PHONY: run test build deps clean
