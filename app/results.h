@@ -5,5 +5,10 @@
 
 extern const uint8_t SCORE_TABLE[13];
 
+// The length of the next number after an answer: one longer after a right
+// answer, up to max_length; one shorter after a wrong one, down to 1. The
+// game plays by this rule and the table scores by it.
+uint8_t next_length(uint8_t length, bool right, uint8_t max_length);
+
 void show_results(const char* const* proposed, const char* const* answers, uint8_t plays,
                   uint8_t first_length, uint8_t max_length);
