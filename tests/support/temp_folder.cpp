@@ -1,0 +1,27 @@
+#include "support/temp_folder.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+TempFolder::TempFolder() {
+  std::error_code error;
+  previous = std::filesystem::current_path(error).string();
+  char pattern[] = "/tmp/memorilux-files-XXXXXX";
+  if (!mkdtemp(pattern)) return;
+  path = pattern;
+  std::filesystem::current_path(path, error);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code error;
+  if (!previous.empty()) std::filesystem::current_path(previous, error);
+  if (!path.empty()) std::filesystem::remove_all(path, error);
+}
+
+void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary);
+  out << bytes;
+}
