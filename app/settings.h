@@ -9,4 +9,6 @@ extern uint8_t difficulty;
 // Game size for a difficulty: the number of plays and the longest number.
 uint8_t game_size(uint8_t level);
 
+// Reads the sound and difficulty settings from the file, showing on the
+// message lines a file that cannot be read and each line not understood.
 void load_settings(const char* file_name);

@@ -1,0 +1,138 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scripted.h"
+#include "support/temp_folder.h"
+#include "toolkit/toolkit_state.h"
+
+namespace {
+
+const std::string SPACE_PROMPT = "Pulsa ESPACIO para continuar:";
+
+std::string unrecognised(int line, const std::string& file = "Memori.cnf") {
+  return cp437("Opción no reconocida en la línea " + std::to_string(line) + " del fichero ") + file;
+}
+
+}  // namespace
+
+// Each notice's first line is recorded and answered with Space; any other
+// wait for a key fails the test.
+class Settings : public ScriptedTest {
+ protected:
+  TempFolder folder;
+  std::vector<std::string> notices;
+
+  void SetUp() override {
+    ScriptedTest::SetUp();
+    difficulty = 0;
+    scripted_on_starved([this] {
+      if (row_trimmed(23) != SPACE_PROMPT) return false;
+      notices.push_back(row_trimmed(22));
+      script_key(' ');
+      return true;
+    });
+  }
+};
+
+TEST_F(Settings, GrammarOfTheFile) {
+  struct Case {
+    const char* file;
+    bool sound_before;
+    uint8_t difficulty_before;
+    bool sound_after;
+    uint8_t difficulty_after;
+    std::vector<int> messages;  // line numbers
+  } cases[] = {
+      {"  Sonido   s\n", false, 0, true, 0, {}},
+      {"Sonido Sí\n", false, 0, true, 0, {}},
+      {"Sonido si\n", false, 0, true, 0, {}},
+      {"Sonido no\n", true, 0, false, 0, {}},
+      {"Sonido Encendido\n", true, 0, false, 0, {}},
+      {"Sonido 1 S\n", true, 0, false, 0, {}},
+      {"Sonido\tS\n", false, 0, false, 0, {1}},
+      {"sonido S\n", false, 0, false, 0, {1}},
+      {"Volumen 3\n", true, 1, true, 1, {1}},
+      {"Sonido\n", true, 2, true, 2, {}},
+      {"Sonido   \n", true, 2, true, 2, {}},
+      {"Dificultad\n", true, 2, true, 2, {}},
+      {"Dificultad Alta y más\n", false, 0, false, 2, {}},
+      {"Dificultad Alta  \t\n", false, 0, false, 2, {}},
+      {"   Dificultad   Media\n", false, 0, false, 1, {}},
+      {"Dificultad ALTA\n", false, 1, false, 1, {1}},
+      {"Dificultad baja\n", false, 1, false, 1, {1}},
+      {"Dificultad Normal\n", false, 1, false, 1, {1}},
+      {"Dificultad\tAlta\n", false, 0, false, 0, {1}},
+      {"* Sonido S\n", false, 0, false, 0, {}},
+      {"Sonido S // Dificultad Alta\n", false, 0, true, 0, {}},
+      {"* solo\n\n   \n// comentarios\n\t\n", true, 1, true, 1, {}},
+      {"Dificultad Baja\nDificultad Media\n", false, 2, false, 1, {}},
+      {"Sonido S\r\nDificultad Media\r\n", false, 0, true, 1, {}},
+      {"Dificultad alta\r\n", false, 1, false, 1, {1}},
+      {"* a\r\n\r\n  \r\nVolumen\r\nSonido S\r\n// b\r\nDificultad alta\r\nOtra\n",
+       false,
+       0,
+       true,
+       0,
+       {4, 7, 8}},
+      {"Volumen", false, 0, false, 0, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file("Memori.cnf", c.file);
+    toolkit_state.sound_enabled = c.sound_before;
+    difficulty = c.difficulty_before;
+    notices.clear();
+    load_settings("Memori.cnf");
+    EXPECT_EQ(toolkit_state.sound_enabled, c.sound_after);
+    EXPECT_EQ(difficulty, c.difficulty_after);
+    std::vector<std::string> expected;
+    for (int line : c.messages) expected.push_back(unrecognised(line));
+    EXPECT_EQ(notices, expected);
+  }
+}
+
+TEST_F(Settings, ExampleFileReportsLineFiveAndLeavesTheWaitNotice) {
+  write_file("Memori.cnf",
+             "* Opciones del juego\n"
+             "\n"
+             "Sonido S      // con sonido\n"
+             "Dificultad Media\n"
+             "Dificultad alta\n");
+  load_settings("Memori.cnf");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], unrecognised(5));
+  EXPECT_EQ(notices[0].size(), 57u);
+  EXPECT_TRUE(toolkit_state.sound_enabled);
+  EXPECT_EQ(difficulty, 1);
+  EXPECT_EQ(row_trimmed(22), cp437("Leyendo configuración..."));
+  EXPECT_EQ(row_trimmed(23), "Espera un momento, por favor.");
+}
+
+// A line that turns the sound on does so before the next line is read.
+TEST_F(Settings, SoundTakesEffectForTheNoticesThatFollow) {
+  write_file("Memori.cnf", "Volumen 1\nSonido S\nVolumen 2\nSonido N\nVolumen 3\n");
+  load_settings("Memori.cnf");
+  EXPECT_EQ(notices, (std::vector<std::string>{unrecognised(1), unrecognised(3), unrecognised(5)}));
+  ASSERT_EQ(scripted_tones().size(), 1u);
+  EXPECT_EQ(scripted_tones()[0].hertz, 100u);
+  EXPECT_EQ(scripted_tones()[0].milliseconds, 1000u);
+}
+
+TEST_F(Settings, UnreadableFileIsReportedOnceAndChangesNothing) {
+  toolkit_state.sound_enabled = true;
+  difficulty = 2;
+  load_settings("nada.cnf");
+  EXPECT_EQ(notices, (std::vector<std::string>{"El fichero \"nada.cnf\" no se puede leer"}));
+  EXPECT_TRUE(toolkit_state.sound_enabled);
+  EXPECT_EQ(difficulty, 2);
+}
+
+TEST_F(Settings, MessageNamesTheFileAsTheScreenCanShowIt) {
+  write_file("año\x1b.cnf", "Volumen\n");
+  load_settings("año\x1b.cnf");
+  EXPECT_EQ(notices, (std::vector<std::string>{unrecognised(1, cp437("año?.cnf"))}));
+}
