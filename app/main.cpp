@@ -1,16 +1,22 @@
 // memorilux: the number-memory game in a terminal.
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/terminal_device.h"
 
 int main(int argc, char** argv) {
+  CommandLine command = parse_command_line(argc, argv);
+  // Help, version and errors answer at once, terminal or not.
+  if (command.action != CommandAction::run) return answer_command_line(command, stdout, stderr);
   const char* error = nullptr;
   if (!terminal_device_open(&error)) {
     std::fprintf(stderr, "%s\n", error);
-    return 1;
+    return EXIT_CANNOT_START;
   }
-  run_program(argc, argv);
+  // The program sees the file to read as its only argument.
+  const char* program_args[] = {argc > 0 ? argv[0] : "memorilux", command.config_file};
+  run_program(command.config_file ? 2 : 1, program_args);
   terminal_device_close();
-  return 0;
+  return EXIT_NORMAL;
 }

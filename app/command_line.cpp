@@ -1,0 +1,125 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+#include "app/startup.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr const char* SHORT_HELP = "-h";
+constexpr const char* LONG_HELP = "--help";
+constexpr const char* VERSION = "--version";
+constexpr const char* END_OF_OPTIONS = "--";
+
+// Standard output and standard error are read in today's terminals: UTF-8.
+constexpr const char* USAGE = R"(Uso: memorilux [FICHERO]
+     memorilux -h | --help | --version
+
+Memorilux es un juego de memoria para un jugador en una pantalla de texto de
+80×25 en color: cada jugada muestra un número durante un segundo y hay que
+escribirlo de memoria. Si aciertas, el siguiente es más largo; si fallas, más
+corto.
+
+FICHERO es el fichero de configuración. Sin él se lee Memori.cnf de la carpeta
+actual, si existe. Un nombre que empiece por «-» se escribe tras «--».
+
+Opciones:
+  -h, --help     muestra esta ayuda y termina
+      --version  muestra el nombre y la versión y termina
+
+Teclas:
+  Menús       FLECHAS: mover. ENTER: acepta. La letra resaltada elige.
+              ESC: vuelve (en la barra principal, pregunta si terminar).
+  Longitud    ARRIBA/ABAJO: ±1. DERECHA/IZQUIERDA: ±10. F4: original.
+              INICIO: menor. FIN: mayor. ENTER: acepta. ESC: vuelve.
+  Respuesta   Las cifras, CURSOR, RETROCESO, SUPRIMIR, INS. F4: original.
+              F5: borra. ENTER: acepta. ESC: abandona la partida.
+  Preguntas   ENTER, s: sí. ESC, n: no.
+  Avisos      ESPACIO para continuar.
+
+Configuración: una opción por línea, con las palabras separadas por espacios.
+  Sonido S            con sonido; un valor que no empiece por s o S lo apaga
+  Dificultad Media    Baja, Media o Alta: 7, 10 o 12 jugadas
+  * comentario        una línea que empieza por * no cuenta
+  Sonido N  // nota   lo que sigue a // tampoco
+)";
+
+constexpr const char* BAD_OPTION_START = "memorilux: opción no reconocida: «";
+constexpr const char* BAD_OPTION_END = "»\nPrueba «memorilux --help» para ver las opciones.\n";
+
+constexpr char32_t FIRST_PRINTABLE = 0x20;
+constexpr char32_t FIRST_AFTER_CONTROLS = 0xA0;  // DEL and the C1 controls lie below
+constexpr char32_t DELETE = 0x7F;
+
+bool is_option(const char* argument) {
+  return argument[0] == '-' && argument[1] != '\0';
+}
+
+// An argument echoed back can hold anything: control characters and bytes
+// that are not UTF-8 are printed as '?', so none reaches the terminal.
+void put_safely(std::FILE* stream, const char* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  int n = static_cast<int>(std::strlen(text));
+  for (int i = 0; i < n;) {
+    char32_t c = 0;
+    int length = utf8_decode(bytes + i, n - i, &c);
+    if (length == 0 || c < FIRST_PRINTABLE || (c >= DELETE && c < FIRST_AFTER_CONTROLS)) {
+      std::fputc('?', stream);
+      i += length == 0 ? 1 : length;
+      continue;
+    }
+    std::fwrite(bytes + i, 1, static_cast<std::size_t>(length), stream);
+    i += length;
+  }
+}
+
+constexpr const char* WRITE_FAILED = "memorilux: no se puede escribir la salida.\n";
+
+// Whatever was printed must have arrived: a failed write is a failed run.
+int finish(std::FILE* out, std::FILE* err, int status) {
+  if (std::fflush(out) == 0 && !std::ferror(out)) return status;
+  std::fputs(WRITE_FAILED, err);
+  return EXIT_CANNOT_START;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+  CommandLine command{CommandAction::run, nullptr, nullptr};
+  if (argc < 2) return command;
+  const char* first = argv[1];
+  if (std::strcmp(first, SHORT_HELP) == 0 || std::strcmp(first, LONG_HELP) == 0) {
+    command.action = CommandAction::show_help;
+  } else if (std::strcmp(first, VERSION) == 0) {
+    command.action = CommandAction::show_version;
+  } else if (std::strcmp(first, END_OF_OPTIONS) == 0) {
+    if (argc > 2) command.config_file = argv[2];
+  } else if (is_option(first)) {
+    command.action = CommandAction::bad_option;
+    command.bad_option = first;
+  } else {
+    command.config_file = first;
+  }
+  return command;
+}
+
+int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  switch (command.action) {
+    case CommandAction::show_help:
+      std::fputs(USAGE, out);
+      return finish(out, err, EXIT_NORMAL);
+    case CommandAction::show_version:
+      std::fprintf(out, "%s %s\n%s, %s\n", PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_AUTHOR,
+                   PROGRAM_DATE);
+      return finish(out, err, EXIT_NORMAL);
+    case CommandAction::bad_option:
+      std::fputs(BAD_OPTION_START, err);
+      put_safely(err, command.bad_option);
+      std::fputs(BAD_OPTION_END, err);
+      return EXIT_BAD_OPTION;
+    case CommandAction::run:
+      break;
+  }
+  return EXIT_NORMAL;
+}

@@ -1,0 +1,28 @@
+// The command line: an optional configuration file, or an option answered on
+// standard output (or standard error) before the screen is ever touched.
+#pragma once
+
+#include <cstdio>
+
+enum class CommandAction { run, show_help, show_version, bad_option };
+
+struct CommandLine {
+  CommandAction action;
+  const char* config_file;  // run: the file named, or null for the default one
+  const char* bad_option;   // bad_option: the argument as given
+};
+
+// Exit statuses of the program; a fatal signal N ends it with 128 + N.
+inline constexpr int EXIT_NORMAL = 0;
+inline constexpr int EXIT_CANNOT_START = 1;  // not a terminal, an unusable TERM, a failed write
+inline constexpr int EXIT_BAD_OPTION = 2;
+
+// Only the first argument counts: -h or --help, --version, "--" (the next
+// argument is the file, even when it starts with '-'), another word starting
+// with '-' (an unknown option), or the configuration file. Later arguments
+// are ignored.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// Prints the help or the version on out, or the error for an unknown option
+// on err, and returns the exit status.
+int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* err);

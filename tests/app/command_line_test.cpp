@@ -1,0 +1,133 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine parse(std::vector<const char*> args) {
+  return parse_command_line(static_cast<int>(args.size()), args.data());
+}
+
+// What answer_command_line printed on each stream, and its exit status.
+struct Answer {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// A stream that collects what is written to it in memory.
+struct Capture {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+
+  std::string text() {
+    std::fclose(stream);
+    std::string written(buffer, size);
+    std::free(buffer);
+    return written;
+  }
+};
+
+Answer answer(const CommandLine& command) {
+  Capture out, err;
+  int status = answer_command_line(command, out.stream, err.stream);
+  return Answer{status, out.text(), err.text()};
+}
+
+int columns(const std::string& utf8_line) {
+  int n = 0;
+  for (unsigned char c : utf8_line) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+TEST(CommandLineTest, OnlyTheFirstArgumentCounts) {
+  using A = CommandAction;
+  struct Case {
+    std::vector<const char*> args;
+    CommandAction action;
+    const char* file;
+  } cases[] = {
+      {{}, A::run, nullptr},
+      {{"memorilux"}, A::run, nullptr},
+      {{"memorilux", "mio.cnf"}, A::run, "mio.cnf"},
+      {{"memorilux", "mio.cnf", "otro.cnf", "--help", "-x"}, A::run, "mio.cnf"},
+      {{"memorilux", "-"}, A::run, "-"},
+      {{"memorilux", ""}, A::run, ""},
+      {{"memorilux", "--"}, A::run, nullptr},
+      {{"memorilux", "--", "-raro.cnf", "otro"}, A::run, "-raro.cnf"},
+      {{"memorilux", "-h"}, A::show_help, nullptr},
+      {{"memorilux", "--help", "mio.cnf"}, A::show_help, nullptr},
+      {{"memorilux", "--version"}, A::show_version, nullptr},
+      {{"memorilux", "-x", "mio.cnf"}, A::bad_option, nullptr},
+      {{"memorilux", "--ayuda"}, A::bad_option, nullptr},
+      {{"memorilux", "-help"}, A::bad_option, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const char* a : c.args) trace += std::string("[") + a + "]";
+    SCOPED_TRACE(trace);
+    CommandLine command = parse(c.args);
+    EXPECT_EQ(command.action, c.action);
+    if (c.file)
+      EXPECT_STREQ(command.config_file, c.file);
+    else
+      EXPECT_EQ(command.config_file, nullptr);
+  }
+}
+
+TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
+  Answer help = answer(parse({"memorilux", "--help"}));
+  EXPECT_EQ(help.status, EXIT_NORMAL);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Uso: memorilux [FICHERO]\n", 0), 0u) << help.out;
+  for (const char* part : {"--version", "Memori.cnf", "Sonido S", "Dificultad Media", "ESC", "//"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(columns(line), 79) << line;
+
+  Answer version = answer(parse({"memorilux", "--version"}));
+  EXPECT_EQ(version.status, EXIT_NORMAL);
+  EXPECT_EQ(version.out, "Memorilux 2.1\nAutorix, Marzo 1998\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(CommandLineTest, UnknownOptionIsAnErrorThatShowsNoControlCharacter) {
+  struct Case {
+    const char* option;
+    const char* shown;
+  } cases[] = {
+      {"-x", "-x"},
+      {"--año", "--año"},
+      {"-\x1b[2J\x07", "-?[2J?"},
+      {"-\xc2\x9b"
+       "1m\xff",
+       "-?1m?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Answer a = answer(parse({"memorilux", c.option}));
+    EXPECT_EQ(a.status, EXIT_BAD_OPTION);
+    EXPECT_EQ(a.out, "");
+    EXPECT_EQ(a.err, std::string("memorilux: opción no reconocida: «") + c.shown +
+                         "»\nPrueba «memorilux --help» para ver las opciones.\n");
+  }
+}
+
+TEST(CommandLineTest, AFailedWriteIsAFailedRun) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (!full) GTEST_SKIP() << "no /dev/full";
+  Capture err;
+  EXPECT_EQ(answer_command_line(parse({"memorilux", "--help"}), full, err.stream),
+            EXIT_CANNOT_START);
+  std::fclose(full);
+  EXPECT_EQ(err.text(), "memorilux: no se puede escribir la salida.\n");
+}
