@@ -24,8 +24,7 @@ void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {
   m.cursor_end = end_line;
 }
 
-void bios_scroll(bool down, uint8_t lines, uint8_t attr, int top, int left, int bottom,
-                 int right) {
+void bios_scroll(bool down, uint8_t lines, uint8_t attr, int top, int left, int bottom, int right) {
   if (top < 0) top = 0;
   if (left < 0) left = 0;
   if (bottom >= SCREEN_ROWS) bottom = SCREEN_ROWS - 1;
@@ -43,6 +42,10 @@ void bios_scroll(bool down, uint8_t lines, uint8_t attr, int top, int left, int 
   }
 }
 
-uint8_t bios_shift_state() { return device().caps_lock() ? SHIFT_STATE_CAPS_LOCK : 0; }
+uint8_t bios_shift_state() {
+  return device().caps_lock() ? SHIFT_STATE_CAPS_LOCK : 0;
+}
 
-uint32_t bios_clock_ticks() { return device().ticks_since_midnight(); }
+uint32_t bios_clock_ticks() {
+  return device().ticks_since_midnight();
+}

@@ -9,8 +9,8 @@ inline constexpr uint8_t VIDEO_MODE_TEXT_80X25 = 3;  // the program's full scree
 // terminal's own view, which setting it again gives back.
 inline constexpr uint8_t VIDEO_MODE_TERMINAL = 7;
 
-void bios_set_video_mode(uint8_t mode);  // function 00h
-uint8_t bios_get_video_mode();           // function 0Fh
+void bios_set_video_mode(uint8_t mode);                            // function 00h
+uint8_t bios_get_video_mode();                                     // function 0Fh
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line);  // function 01h
 // Functions 06h (up) and 07h (down): scrolls the inclusive 0-based rectangle by
 // lines, filling what comes in with blanks of attribute attr; 0 lines, or more

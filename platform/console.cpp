@@ -104,4 +104,6 @@ void console_normal_cursor() {
   m.cursor_end = CURSOR_NORMAL_END;
 }
 
-uint8_t console_attribute() { return screen_model().attr; }
+uint8_t console_attribute() {
+  return screen_model().attr;
+}

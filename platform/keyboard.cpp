@@ -20,4 +20,6 @@ int keyboard_read_char() {
   return code;
 }
 
-bool keyboard_key_waiting() { return pending_scan_code >= 0 || device().key_waiting(); }
+bool keyboard_key_waiting() {
+  return pending_scan_code >= 0 || device().key_waiting();
+}

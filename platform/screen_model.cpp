@@ -9,7 +9,9 @@ ScreenModel the_screen = [] {
 }();
 }  // namespace
 
-ScreenModel& screen_model() { return the_screen; }
+ScreenModel& screen_model() {
+  return the_screen;
+}
 
 void screen_model_reset(ScreenModel& m) {
   for (auto& row : m.cells)
@@ -33,7 +35,13 @@ std::string screen_text(int row, int col, int length) {
   return s;
 }
 
-std::string screen_row_text(int row) { return screen_text(row, 0, SCREEN_COLS); }
+std::string screen_row_text(int row) {
+  return screen_text(row, 0, SCREEN_COLS);
+}
 
-uint8_t screen_attr(int row, int col) { return the_screen.cells[row][col].attr; }
-uint8_t screen_char(int row, int col) { return the_screen.cells[row][col].ch; }
+uint8_t screen_attr(int row, int col) {
+  return the_screen.cells[row][col].attr;
+}
+uint8_t screen_char(int row, int col) {
+  return the_screen.cells[row][col].ch;
+}

@@ -16,8 +16,12 @@ inline constexpr uint8_t ATTR_BLINK = 0x80;
 inline constexpr uint8_t ATTR_HIGH_INTENSITY = 0x08;
 inline constexpr uint8_t ATTR_DEFAULT = 0x07;  // light grey on black
 
-inline constexpr uint8_t attr_foreground(uint8_t attr) { return attr & ATTR_FG_MASK; }
-inline constexpr uint8_t attr_background(uint8_t attr) { return (attr & ATTR_BG_MASK) >> 4; }
+inline constexpr uint8_t attr_foreground(uint8_t attr) {
+  return attr & ATTR_FG_MASK;
+}
+inline constexpr uint8_t attr_background(uint8_t attr) {
+  return (attr & ATTR_BG_MASK) >> 4;
+}
 inline constexpr uint8_t make_attr(int background, int foreground) {
   return static_cast<uint8_t>(((background & 7) << 4) | (foreground & 0x0F));
 }
@@ -35,10 +39,10 @@ inline constexpr uint8_t CURSOR_NORMAL_END = 7;
 
 struct ScreenModel {
   ScreenCell cells[SCREEN_ROWS][SCREEN_COLS];
-  uint8_t attr;      // current attribute used by writes and clears
-  int cursor_row;    // 0-based screen row
-  int cursor_col;    // 0-based screen column
-  int win_top;       // text window, 0-based screen rows and columns, inclusive
+  uint8_t attr;    // current attribute used by writes and clears
+  int cursor_row;  // 0-based screen row
+  int cursor_col;  // 0-based screen column
+  int win_top;     // text window, 0-based screen rows and columns, inclusive
   int win_left;
   int win_bottom;
   int win_right;

@@ -39,10 +39,16 @@ void apply_caps_events() {
   }
 }
 
-bool refill() { return state.on_starved && state.on_starved() && !state.queue.empty(); }
+bool refill() {
+  return state.on_starved && state.on_starved() && !state.queue.empty();
+}
 
-void enter_full_screen() { state.full_screen = true; }
-void leave_full_screen() { state.full_screen = false; }
+void enter_full_screen() {
+  state.full_screen = true;
+}
+void leave_full_screen() {
+  state.full_screen = false;
+}
 
 int read_key() {
   ++state.presents;
@@ -74,7 +80,9 @@ bool key_waiting() {
   return false;
 }
 
-bool caps_lock() { return state.caps; }
+bool caps_lock() {
+  return state.caps;
+}
 
 void tone_start(unsigned hertz) {
   state.tone_on = true;
@@ -85,7 +93,8 @@ void tone_start(unsigned hertz) {
 void tone_stop() {
   if (!state.tone_on) return;
   state.tone_on = false;
-  state.tones.push_back({state.tone_hertz, static_cast<unsigned>(state.clock_ms - state.tone_started),
+  state.tones.push_back({state.tone_hertz,
+                         static_cast<unsigned>(state.clock_ms - state.tone_started),
                          state.tone_started});
 }
 
@@ -95,11 +104,13 @@ void delay(unsigned ms) {
   if (state.on_delay) state.on_delay(ms);
 }
 
-uint32_t ticks() { return state.ticks; }
+uint32_t ticks() {
+  return state.ticks;
+}
 
-const Device SCRIPTED_DEVICE = {enter_full_screen, leave_full_screen, read_key, key_waiting,
-                                caps_lock,         tone_start,        tone_stop, delay,
-                                ticks};
+const Device SCRIPTED_DEVICE = {
+    enter_full_screen, leave_full_screen, read_key, key_waiting, caps_lock,
+    tone_start,        tone_stop,         delay,    ticks};
 
 }  // namespace
 
@@ -110,22 +121,46 @@ void scripted_device_install() {
   device_install(&SCRIPTED_DEVICE);
 }
 
-void script_key(int code) { state.queue.push_back(code); }
+void script_key(int code) {
+  state.queue.push_back(code);
+}
 void script_keys(std::initializer_list<int> codes) {
   for (int c : codes) state.queue.push_back(c);
 }
 void script_text(const char* text) {
   for (; *text; ++text) state.queue.push_back(static_cast<unsigned char>(*text));
 }
-void script_caps_lock_change(bool on) { state.queue.push_back(on ? SCRIPT_CAPS_ON : SCRIPT_CAPS_OFF); }
-size_t script_keys_left() { return state.queue.size(); }
-void script_clear() { state.queue.clear(); }
+void script_caps_lock_change(bool on) {
+  state.queue.push_back(on ? SCRIPT_CAPS_ON : SCRIPT_CAPS_OFF);
+}
+size_t script_keys_left() {
+  return state.queue.size();
+}
+void script_clear() {
+  state.queue.clear();
+}
 
-const std::vector<ToneRecord>& scripted_tones() { return state.tones; }
-void scripted_clear_tones() { state.tones.clear(); }
-uint64_t scripted_clock_ms() { return state.clock_ms; }
-bool scripted_full_screen() { return state.full_screen; }
-int scripted_present_count() { return state.presents; }
-void scripted_set_ticks(uint32_t t) { state.ticks = t; }
-void scripted_on_delay(std::function<void(unsigned)> hook) { state.on_delay = std::move(hook); }
-void scripted_on_starved(std::function<bool()> hook) { state.on_starved = std::move(hook); }
+const std::vector<ToneRecord>& scripted_tones() {
+  return state.tones;
+}
+void scripted_clear_tones() {
+  state.tones.clear();
+}
+uint64_t scripted_clock_ms() {
+  return state.clock_ms;
+}
+bool scripted_full_screen() {
+  return state.full_screen;
+}
+int scripted_present_count() {
+  return state.presents;
+}
+void scripted_set_ticks(uint32_t t) {
+  state.ticks = t;
+}
+void scripted_on_delay(std::function<void(unsigned)> hook) {
+  state.on_delay = std::move(hook);
+}
+void scripted_on_starved(std::function<bool()> hook) {
+  state.on_starved = std::move(hook);
+}

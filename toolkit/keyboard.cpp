@@ -12,11 +12,10 @@ constexpr auto make_upper_map() {
   } r{};
   for (int i = 0; i < 256; ++i) r.m[i] = static_cast<uint8_t>(i);
   for (int c = 'a'; c <= 'z'; ++c) r.m[c] = static_cast<uint8_t>(c - 'a' + 'A');
-  constexpr uint8_t PAIRS[][2] = {{129, 154}, {130, 144}, {131, 65},  {132, 142}, {133, 65},
-                                  {134, 143}, {135, 128}, {136, 69},  {137, 69},  {138, 69},
-                                  {139, 73},  {140, 73},  {141, 73},  {145, 146}, {147, 79},
-                                  {148, 153}, {149, 79},  {150, 85},  {151, 85},  {160, 65},
-                                  {161, 73},  {162, 79},  {163, 85},  {164, 165}};
+  constexpr uint8_t PAIRS[][2] = {
+      {129, 154}, {130, 144}, {131, 65}, {132, 142}, {133, 65}, {134, 143}, {135, 128}, {136, 69},
+      {137, 69},  {138, 69},  {139, 73}, {140, 73},  {141, 73}, {145, 146}, {147, 79},  {148, 153},
+      {149, 79},  {150, 85},  {151, 85}, {160, 65},  {161, 73}, {162, 79},  {163, 85},  {164, 165}};
   for (const auto& p : PAIRS) r.m[p[0]] = p[1];
   return r;
 }
@@ -68,7 +67,9 @@ KeyCode poll_key_in_set(KeySet set) {
   return 0;
 }
 
-bool caps_lock_active() { return (bios_shift_state() & SHIFT_STATE_CAPS_LOCK) != 0; }
+bool caps_lock_active() {
+  return (bios_shift_state() & SHIFT_STATE_CAPS_LOCK) != 0;
+}
 
 bool beep(uint16_t frequency, double seconds) {
   if (!toolkit_state.sound_enabled) return false;
@@ -78,7 +79,13 @@ bool beep(uint16_t frequency, double seconds) {
   return true;
 }
 
-void beep_reject() { beep(REJECT_TONE_HZ, REJECT_TONE_SECONDS); }
+void beep_reject() {
+  beep(REJECT_TONE_HZ, REJECT_TONE_SECONDS);
+}
 
-int to_upper_cp437(int c) { return UPPER.m[c & 0xFF]; }
-int to_lower_cp437(int c) { return LOWER.m[c & 0xFF]; }
+int to_upper_cp437(int c) {
+  return UPPER.m[c & 0xFF];
+}
+int to_lower_cp437(int c) {
+  return LOWER.m[c & 0xFF];
+}

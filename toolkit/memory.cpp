@@ -34,5 +34,9 @@ void mem_fail_never() {
   fail_after = false;
 }
 
-long mem_allocation_count() { return allocations; }
-long mem_live_blocks() { return live; }
+long mem_allocation_count() {
+  return allocations;
+}
+long mem_live_blocks() {
+  return live;
+}

@@ -40,9 +40,13 @@ void clear_box(int background, int top, int left, int bottom, int right) {
   console_set_window(1, 1, SCREEN_COLS, SCREEN_ROWS);
 }
 
-void set_highlight(bool on) { console_high_intensity(on); }
+void set_highlight(bool on) {
+  console_high_intensity(on);
+}
 
-void put_text(const char* text) { console_write_string(text); }
+void put_text(const char* text) {
+  console_write_string(text);
+}
 
 void put_text_max(const char* text, uint8_t max) {
   for (int i = 0; i < max && text[i]; ++i) console_write_char(text[i]);
@@ -82,4 +86,6 @@ void set_colours(int background, int foreground) {
   console_set_foreground(foreground);
 }
 
-void place_cursor(int row, int column) { console_goto(column + 1, row + 1); }
+void place_cursor(int row, int column) {
+  console_goto(column + 1, row + 1);
+}

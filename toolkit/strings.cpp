@@ -3,8 +3,12 @@
 #include <cstring>
 
 namespace {
-bool is_blank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
-bool is_white_space(unsigned char c) { return is_blank(c) || c == 11 || c == 12; }
+bool is_blank(unsigned char c) {
+  return c == 9 || c == 10 || c == 13 || c == 32;
+}
+bool is_white_space(unsigned char c) {
+  return is_blank(c) || c == 11 || c == 12;
+}
 }  // namespace
 
 OwnedString str_new(std::size_t length) {
@@ -77,8 +81,8 @@ int first_nonblank(const char* s) {
 
 char* trim_right(char* s) {
   if (!s) return s;
-  for (std::size_t n = std::strlen(s); n > 0 && is_white_space(static_cast<unsigned char>(s[n - 1]));
-       --n)
+  for (std::size_t n = std::strlen(s);
+       n > 0 && is_white_space(static_cast<unsigned char>(s[n - 1])); --n)
     s[n - 1] = '\0';
   return s;
 }

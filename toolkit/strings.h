@@ -25,9 +25,9 @@ OwnedString str_concat(const char* first, Rest... rest) {
 }
 
 char* str_replace_char(char* s, char from, char to);
-char* str_delete_at(char* s, int pos);             // 0-based
-char* str_insert_gap(char* s, int pos, int max);   // 0-based; s holds max + 1 bytes
-int str_find_char(const char* s, char c);          // 1-based, 0 when absent
-int str_find(const char* s, const char* sub);      // 1-based, 0 when absent
-int first_nonblank(const char* s);                 // 1-based, 0 when all blank
+char* str_delete_at(char* s, int pos);            // 0-based
+char* str_insert_gap(char* s, int pos, int max);  // 0-based; s holds max + 1 bytes
+int str_find_char(const char* s, char c);         // 1-based, 0 when absent
+int str_find(const char* s, const char* sub);     // 1-based, 0 when absent
+int first_nonblank(const char* s);                // 1-based, 0 when all blank
 char* trim_right(char* s);

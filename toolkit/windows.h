@@ -16,7 +16,8 @@ struct WindowBox {
 
 using OwnedWindow = Owned<WindowBox>;
 
-OwnedWindow window_new(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);  // null: no memory
-void window_free(OwnedWindow window);  // accepts null
+OwnedWindow window_new(uint8_t top, uint8_t left, uint8_t bottom,
+                       uint8_t right);                      // null: no memory
+void window_free(OwnedWindow window);                       // accepts null
 void window_frame(const WindowBox* window, uint8_t style);  // red on black; blanks the interior
 void window_put_centered(const WindowBox* window, const char* text, uint8_t line);
