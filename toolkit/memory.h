@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -39,18 +41,36 @@ Owned<T> mem_make(Args&&... args) {
   return Owned<T>(new (p) T{std::forward<Args>(args)...});
 }
 
-// An owned array of trivially copyable values, zero-filled; null when memory runs out.
-struct MemArrayDeleter {
-  void operator()(void* p) const { mem_free(p); }
-};
-template <class T>
-using OwnedArray = std::unique_ptr<T[], MemArrayDeleter>;
+// An owned array, made by mem_make_array only: its elements start value-
+// initialised (0 for numbers, null for owned pointers) and are destroyed, last
+// first, when it is released. The element count stands in a header in front
+// of the elements, so the deleter knows how many there are.
+inline constexpr std::size_t MEM_ARRAY_HEADER = alignof(std::max_align_t);
+static_assert(MEM_ARRAY_HEADER >= sizeof(std::size_t));
 
 template <class T>
+struct MemArrayDeleter {
+  void operator()(T* p) const {
+    if (!p) return;
+    char* block = reinterpret_cast<char*>(p) - MEM_ARRAY_HEADER;
+    std::size_t count = 0;
+    std::memcpy(&count, block, sizeof count);
+    for (std::size_t i = count; i > 0; --i) p[i - 1].~T();
+    mem_free(block);
+  }
+};
+template <class T>
+using OwnedArray = std::unique_ptr<T[], MemArrayDeleter<T>>;
+
+// Null when memory runs out or the size would not fit in a size_t.
+template <class T>
 OwnedArray<T> mem_make_array(std::size_t count) {
-  void* p = mem_alloc(count * sizeof(T) + (count == 0));
-  if (!p) return OwnedArray<T>();
-  T* a = static_cast<T*>(p);
+  static_assert(alignof(T) <= MEM_ARRAY_HEADER);
+  if (count > (SIZE_MAX - MEM_ARRAY_HEADER) / sizeof(T)) return OwnedArray<T>();
+  char* block = static_cast<char*>(mem_alloc(MEM_ARRAY_HEADER + count * sizeof(T)));
+  if (!block) return OwnedArray<T>();
+  std::memcpy(block, &count, sizeof count);
+  T* a = reinterpret_cast<T*>(block + MEM_ARRAY_HEADER);
   for (std::size_t i = 0; i < count; ++i) new (a + i) T{};
   return OwnedArray<T>(a);
 }
