@@ -1,5 +1,6 @@
 #include "toolkit/strings.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -12,6 +13,7 @@ bool is_white_space(unsigned char c) {
 }  // namespace
 
 OwnedString str_new(std::size_t length) {
+  if (length == SIZE_MAX) return OwnedString();  // no room for the terminator
   char* p = static_cast<char*>(mem_alloc(length + 1));
   if (p) p[0] = '\0';
   return OwnedString(p);

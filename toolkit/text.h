@@ -17,19 +17,25 @@ struct Utf8Literal {
   }
 };
 
+// The number of code page 437 characters of a UTF-8 text of n bytes, or -1
+// when it is not valid UTF-8 or holds a character code page 437 has not
+// (control characters included).
+constexpr int cp437_text_length(const unsigned char* s, std::size_t n) {
+  int count = 0;
+  for (std::size_t i = 0; i < n; ++count) {
+    char32_t c = 0;
+    int len = utf8_decode(s + i, static_cast<int>(n - i), &c);
+    if (len == 0 || unicode_to_cp437(c) < 0) return -1;
+    i += static_cast<std::size_t>(len);
+  }
+  return count;
+}
+
 template <Utf8Literal S>
 consteval std::size_t cp437_length() {
-  std::size_t n = 0;
-  const unsigned char* s = S.bytes;
-  for (std::size_t i = 0; i + 1 < sizeof S.bytes;) {
-    char32_t c = 0;
-    int len = utf8_decode(s + i, static_cast<int>(sizeof S.bytes - 1 - i), &c);
-    if (len == 0) throw "invalid UTF-8 in a text";
-    if (unicode_to_cp437(c) < 0) throw "a text holds a character that code page 437 has not";
-    i += static_cast<std::size_t>(len);
-    ++n;
-  }
-  return n;
+  int n = cp437_text_length(S.bytes, sizeof S.bytes - 1);
+  if (n < 0) throw "a text is not UTF-8 or holds a character that code page 437 has not";
+  return static_cast<std::size_t>(n);
 }
 
 template <Utf8Literal S>
