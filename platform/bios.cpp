@@ -14,8 +14,7 @@ void bios_set_video_mode(uint8_t mode) {
 }
 
 uint8_t bios_get_video_mode() {
-  auto& m = screen_model();
-  return m.video_mode == VIDEO_MODE_TEXT_80X25 ? m.video_mode : VIDEO_MODE_TERMINAL;
+  return screen_model().video_mode;
 }
 
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line) {

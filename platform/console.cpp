@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/screen_model.h"
 
@@ -89,13 +90,26 @@ void console_clear_window() {
 }
 
 void console_write_formatted(const char* format, ...) {
-  // Nothing longer than the screen can be seen; the rest is dropped.
   char buffer[SCREEN_ROWS * SCREEN_COLS + 1];
-  va_list args;
+  va_list args, again;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_copy(again, args);
+  int length = std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
-  console_write_string(buffer);
+  if (length >= static_cast<int>(sizeof buffer)) {
+    // A field wider than the screen: its digits come last, so the whole text
+    // is formatted on the heap rather than cut.
+    char* whole = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+    if (whole) {
+      std::vsnprintf(whole, static_cast<std::size_t>(length) + 1, format, again);
+      console_write_string(whole);
+      std::free(whole);
+      va_end(again);
+      return;
+    }
+  }
+  va_end(again);
+  if (length > 0) console_write_string(buffer);
 }
 
 void console_normal_cursor() {

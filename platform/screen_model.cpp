@@ -1,10 +1,12 @@
 #include "platform/screen_model.h"
 
+#include "platform/bios.h"
+
 namespace {
 ScreenModel the_screen = [] {
   ScreenModel m{};
   screen_model_reset(m);
-  m.video_mode = 0;
+  m.video_mode = VIDEO_MODE_TERMINAL;
   return m;
 }();
 }  // namespace

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/bios.h"
 #include "platform/device.h"
 #include "platform/screen_model.h"
 
@@ -117,7 +118,7 @@ const Device SCRIPTED_DEVICE = {
 void scripted_device_install() {
   state = ScriptState{};
   screen_model_reset(screen_model());
-  screen_model().video_mode = 0;
+  screen_model().video_mode = VIDEO_MODE_TERMINAL;
   device_install(&SCRIPTED_DEVICE);
 }
 
