@@ -61,7 +61,11 @@ char box_char(Group group, int style_index) {
 
 char* build_grid_line(char* buffer, uint8_t outer, uint8_t inner, uint8_t kind, uint8_t columns,
                       uint8_t cell_width) {
-  int style = outer * 2 + inner;
+  // Styles other than 0 and 1 are taken by their low bit, so the table is never
+  // read past a group; a line of no cells is empty.
+  buffer[0] = '\0';
+  if (columns == 0) return buffer;
+  int style = (outer & 1) * 2 + (inner & 1);
   const Group* parts = LINE_PARTS[kind & 3];
   char left = box_char(parts[0], style), fill = box_char(parts[1], style);
   char between = box_char(parts[2], style), right = box_char(parts[3], style);

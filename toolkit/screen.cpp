@@ -34,9 +34,11 @@ void clear_box(int background, int top, int left, int bottom, int right) {
   if (left < 0) left = 0;
   if (bottom > SCREEN_ROWS - 1) bottom = SCREEN_ROWS - 1;
   if (right > SCREEN_COLS - 1) right = SCREEN_COLS - 1;
-  if (bottom < top || right < left) return;  // an empty rectangle clears nothing
-  console_set_window(left + 1, top + 1, right + 1, bottom + 1);
-  console_clear_window();
+  // An inverted rectangle clears nothing; the cursor goes home all the same.
+  if (top <= bottom && left <= right) {
+    console_set_window(left + 1, top + 1, right + 1, bottom + 1);
+    console_clear_window();
+  }
   console_set_window(1, 1, SCREEN_COLS, SCREEN_ROWS);
 }
 
