@@ -1,5 +1,7 @@
 #include "toolkit/keyboard.h"
 
+#include <climits>
+
 #include "platform/bios.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
@@ -73,8 +75,10 @@ bool caps_lock_active() {
 
 bool beep(uint16_t frequency, double seconds) {
   if (!toolkit_state.sound_enabled) return false;
+  double ms = seconds * 1000.0;  // truncated toward zero below
+  unsigned wait = !(ms > 0) ? 0 : ms >= UINT_MAX ? UINT_MAX : static_cast<unsigned>(ms);
   speaker_tone_start(frequency);
-  delay_ms(static_cast<unsigned>(seconds * 1000.0));
+  delay_ms(wait);
   speaker_tone_stop();
   return true;
 }
