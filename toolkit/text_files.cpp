@@ -11,6 +11,7 @@ bool critical_error_handler_installed = false;
 
 namespace {
 
+constexpr int LINE_BUFFER_SIZE = 512;  // one read: at most 511 characters and the terminator
 constexpr const char* MODE_TEXT = "r";
 constexpr const char* MODE_BINARY = "rb";
 constexpr const char* EXTENSION_SEPARATOR = ".";

@@ -29,9 +29,6 @@ struct LineReader {
 };
 using OwnedLineReader = Owned<LineReader>;
 
-// The size of one line read, terminator included: at most 511 characters a read.
-inline constexpr int LINE_BUFFER_SIZE = 512;
-
 extern bool critical_error_handler_installed;
 
 void install_critical_error_handler();
