@@ -1,5 +1,57 @@
 #include "app/main_menu.h"
 
-#include "toolkit/keyboard.h"
+#include <cstdint>
 
-void run_main_menu() { read_key(); }
+#include "app/game.h"
+#include "app/help.h"
+#include "app/options.h"
+#include "app/startup.h"
+#include "toolkit/menus.h"
+#include "toolkit/message_lines.h"
+#include "toolkit/screen.h"
+#include "toolkit/text.h"
+
+namespace {
+
+constexpr int BLACK = 0;
+
+// The bar on row 2, inside the frame of rows 1 to 3.
+constexpr uint8_t BAR_ROW = 2, BAR_LEFT = 2, BAR_RIGHT = 77;
+
+constexpr int32_t ITEM_EXIT = 1, ITEM_HELP = 2, ITEM_GAME = 3, ITEM_OPTIONS = 4;
+const char* const MAIN_ITEMS[] = {">Salida", "E>xplica", ">Juego", ">Opciones", nullptr};
+
+const char* const EXIT_QUESTION = "¿Quieres terminar el programa?"_cp437;
+
+// The work area between the bar's frame and the message lines.
+constexpr int WORK_TOP = 4, WORK_BOTTOM = 21, WORK_LEFT = 0, WORK_RIGHT = 79;
+
+}  // namespace
+
+// The bar reopens on the item just used; Esc asks the same question as
+// "Salida", and a no brings the bar back on "Salida". Every pass leaves the
+// work area blank for the next.
+void run_main_menu() {
+  int32_t choice = ITEM_GAME;
+  bool running = true;
+  while (running) {
+    choice = menu_bar(BAR_ROW, BAR_LEFT, BAR_RIGHT, MAIN_ITEMS, choice);
+    switch (choice) {
+      case ITEM_HELP:
+        run_help();
+        break;
+      case ITEM_GAME:
+        run_game_setup();
+        draw_menu_bar_frame();  // the game's frame has covered it
+        break;
+      case ITEM_OPTIONS:
+        run_options();
+        break;
+      default:
+        choice = ITEM_EXIT;
+        if (ask_yes_no(EXIT_QUESTION)) running = false;
+        break;
+    }
+    clear_box(BLACK, WORK_TOP, WORK_LEFT, WORK_BOTTOM, WORK_RIGHT);
+  }
+}
