@@ -1,0 +1,27 @@
+// The table of figures against their goals, in Markdown, one column per
+// program measured.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/scenarios.h"
+
+struct ProgramFigures {
+  std::string label;
+  std::vector<std::vector<StateRun>> states;  // [state][run]
+  StartupRuns startup;
+  SessionRun session;
+};
+
+struct ReportSettings {
+  int runs, idle_seconds, startup_runs;
+  std::string term;
+};
+
+// Prints the table; true when every goal is met by every program.
+bool print_report(std::FILE* out, const ReportSettings& settings,
+                  const std::vector<ProgramFigures>& programs);
+
+double median(std::vector<double> values);
