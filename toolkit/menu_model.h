@@ -11,6 +11,9 @@
 inline constexpr char HOTKEY_MARK = '>';
 inline constexpr uint8_t MENU_LAYOUT_BAR = 0;
 inline constexpr uint8_t MENU_LAYOUT_LIST = 1;
+// The list loops draw the selected item from a copy of its display text cut
+// to this many characters.
+inline constexpr int MENU_COPY_LENGTH = 81;
 
 struct Menu {
   uint8_t layout;
