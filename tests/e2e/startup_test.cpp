@@ -9,7 +9,7 @@ class Startup : public ::testing::Test {
   void TearDown() override { tmux_stop(tmux); }
 };
 
-TEST_F(Startup, TitleLineAndFrameThenAKeyGivesTheTerminalBack) {
+TEST_F(Startup, TitleLineAndFrameThenLeavingGivesTheTerminalBack) {
   tmux_run(tmux, "echo antes del programa");
   ASSERT_TRUE(tmux_wait_for(tmux, "antes del programa"));
   auto before = tmux_capture(tmux);
@@ -21,7 +21,10 @@ TEST_F(Startup, TitleLineAndFrameThenAKeyGivesTheTerminalBack) {
   auto colours = tmux_capture_escapes(tmux);
   EXPECT_NE(colours[0].find("\033[31m"), std::string::npos) << colours[0];
   EXPECT_NE(colours[1].find("\033[32m"), std::string::npos) << colours[1];
-  tmux_keys(tmux, {"x"});
+  ASSERT_TRUE(tmux_wait_for(tmux, "Elige una de las opciones"));
+  tmux_keys(tmux, {"Escape"});
+  ASSERT_TRUE(tmux_wait_for(tmux, "¿Quieres terminar el programa?"));
+  tmux_keys(tmux, {"Enter"});
   ASSERT_TRUE(tmux_wait_gone(tmux, "Memorilux   [ v 2.1 ]"));
   ASSERT_TRUE(tmux_wait_for(tmux, "antes del programa"));
   auto after = tmux_capture(tmux);
