@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "app/results.h"
 #include "app/settings.h"
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr int BLACK = 0, GREEN = 2, RED = 4, LIGHT_GREY = 7;
-
-// Every game keeps room for the longest number of the hardest level.
-constexpr uint8_t LONGEST_NUMBER = 12;
 
 // The game's large frame: one cell of 19 rows by 78 columns from row 1, column 0.
 constexpr uint8_t FRAME_TOP = 1, FRAME_LEFT = 0, FRAME_CELL_HEIGHT = 19, FRAME_CELL_WIDTH = 78;
@@ -57,6 +55,7 @@ const char* const ABANDON_QUESTION = "¿Quieres abandonar esta partida?"_cp437;
 const char* const AGAIN_QUESTION = "¿Quieres jugar otra partida?"_cp437;
 const char* const NO_MEMORY = "Falta memoria";
 
+// Every game keeps room for the longest number of the hardest level.
 using GameStrings = std::array<OwnedString, LONGEST_NUMBER>;
 
 void write_introduction() {

@@ -6,11 +6,10 @@
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 
-const uint8_t SCORE_TABLE[13] = {0, 0, 1, 2, 3, 5, 7, 11, 15, 22, 30, 41, 57};
+const uint8_t SCORE_TABLE[LONGEST_NUMBER + 1] = {0, 0, 1, 2, 3, 5, 7, 11, 15, 22, 30, 41, 57};
 
 namespace {
 
-constexpr uint8_t LONGEST_NUMBER = 12;  // the last entry of SCORE_TABLE
 constexpr int BLACK = 0, GREEN = 2, LIGHT_GREY = 7;
 
 // The inside of the game's frame.

@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
-extern const uint8_t SCORE_TABLE[13];
+// The longest number a game can have (that of the hardest level).
+inline constexpr uint8_t LONGEST_NUMBER = 12;
+
+// Points by number length, 0 to LONGEST_NUMBER.
+extern const uint8_t SCORE_TABLE[LONGEST_NUMBER + 1];
 
 // The length of the next number after an answer: one longer after a right
 // answer, up to max_length; one shorter after a wrong one, down to 1. The
