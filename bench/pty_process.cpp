@@ -6,7 +6,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,15 +31,22 @@ bool read_proc_fields(const char* path, char* buf, size_t size) {
   return true;
 }
 
+// The peak resident memory since the exec (VmHWM). The rusage of a child
+// would also count the pages it shared with this process before the exec.
+void note_peak_rss(PtyProcess& p) {
+  char path[64], buf[4096];
+  std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(p.pid));
+  if (!read_proc_fields(path, buf, sizeof buf)) return;
+  const char* line = std::strstr(buf, "VmHWM:");
+  if (!line) return;  // a zombie has no memory left to show
+  long kib = std::strtol(line + std::strlen("VmHWM:"), nullptr, 10);
+  if (kib > p.peak_rss_kib) p.peak_rss_kib = kib;
+}
+
 void reap(PtyProcess& p, int options) {
   if (p.exited || p.pid < 0) return;
   int status = 0;
-  rusage usage{};
-  pid_t r = wait4(p.pid, &status, options, &usage);
-  if (r == p.pid) {
-    p.exited = true;
-    p.peak_rss_kib = usage.ru_maxrss;
-  }
+  if (waitpid(p.pid, &status, options) == p.pid) p.exited = true;
 }
 
 }  // namespace
@@ -149,6 +155,7 @@ void pty_finish(PtyProcess& p, int timeout_ms) {
   for (int waited = 0; !p.exited && waited < timeout_ms; waited += REAP_POLL_MS) {
     // Keep draining, so a program writing its goodbye never blocks on a full pty.
     while (pty_read(p, ignored, 0, nullptr) > 0) ignored.clear();
+    note_peak_rss(p);
     reap(p, WNOHANG);
     if (!p.exited) usleep(REAP_POLL_MS * 1000);
   }

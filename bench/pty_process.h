@@ -12,7 +12,7 @@ struct PtyProcess {
   pid_t pid = -1;
   int master = -1;      // our end of the pseudo-terminal
   uint64_t started_ns;  // just before the fork, on the monotonic clock
-  long peak_rss_kib;    // known once the process has been reaped
+  long peak_rss_kib;    // VmHWM, followed while pty_finish waits for the end
   bool exited;
   bool killed;  // it had to be killed: it didn't end in time
 };
@@ -38,8 +38,8 @@ long pty_read(PtyProcess& p, std::string& out, int timeout_ms, uint64_t* arrived
 // CPU time (user + system) the process has used so far, in nanoseconds, or -1.
 int64_t pty_cpu_ns(const PtyProcess& p);
 
-// Waits up to timeout_ms for the program to end by itself, then kills it;
-// records its peak resident memory. Safe to call twice.
+// Waits up to timeout_ms for the program to end by itself, following its peak
+// resident memory until it goes, then kills it if it hasn't. Safe to call twice.
 void pty_finish(PtyProcess& p, int timeout_ms);
 // Asks the program to end (SIGTERM, which it answers by giving the terminal
 // back), then finishes it as above.

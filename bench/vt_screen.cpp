@@ -461,8 +461,12 @@ void vt_feed(VtScreen& s, const char* bytes, size_t n) {
 }
 
 std::string vt_row_text(const VtScreen& s, int row) {
+  return vt_cells_text(s, row, 0, VT_COLS);
+}
+
+std::string vt_cells_text(const VtScreen& s, int row, int col, int count) {
   std::string out;
-  for (int c = 0; c < VT_COLS; ++c) {
+  for (int c = col; c < col + count && c < VT_COLS; ++c) {
     char32_t ch = s.cells[row][c].ch;
     if (ch < 0x80) {
       out += static_cast<char>(ch);

@@ -50,8 +50,9 @@ inline void vt_feed(VtScreen& s, const std::string& bytes) {
   vt_feed(s, bytes.data(), bytes.size());
 }
 
-// A row's characters as UTF-8, trailing blanks kept.
+// A row's characters as UTF-8, trailing blanks kept; or count cells of it from col.
 std::string vt_row_text(const VtScreen& s, int row);
+std::string vt_cells_text(const VtScreen& s, int row, int col, int count);
 // Bytes of a character in UTF-8.
 int vt_utf8_length(char32_t ch);
 // Whether two cells look the same: a blank's foreground and underline-free
