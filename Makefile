@@ -22,3 +22,12 @@ test: build
 
 clean:
 	rm -rf build
+
+# Benchmarks of the real program in a pseudo-terminal, printed as a table
+# (docs/benchmarks.md). COMPARE=path/to/other/memorilux measures another build
+# side by side; BENCH_ARGS passes options (--runs N, --idle-seconds S, --term T).
+.PHONY: bench
+bench: deps
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMORILUX_BENCH=ON -DMEMORILUX_TESTS=OFF >/dev/null
+	@cmake --build build/bench --target memorilux memorilux_bench
+	@build/bench/bench/memorilux_bench $(BENCH_ARGS) build/bench/memorilux $(COMPARE)
