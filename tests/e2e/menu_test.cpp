@@ -84,16 +84,16 @@ class Menu : public ::testing::Test {
     return false;
   }
 
-  // Waits until the bar is back with the given item selected and nothing
-  // below it.
-  void expect_bar_on(const std::string& item) {
+  // Waits until the bar is back with nothing below it, and sees the item
+  // selected by the colours of the letters after its hotkey.
+  void expect_bar_on(const std::string& after_hotkey) {
     ASSERT_TRUE(wait_blank(4, 21));
     ASSERT_TRUE(tmux_wait_for(tmux, "Elige una de las opciones"));
     auto rows = tmux_capture(tmux);
     EXPECT_EQ(rows[1], "┌" + repeat("─", 78) + "┐");
     EXPECT_EQ(rows[3], "└" + repeat("─", 78) + "┘");
     auto colours = tmux_capture_escapes(tmux);
-    EXPECT_NE(colours_before(colours[2], item.substr(1) + " ").find("47"), std::string::npos)
+    EXPECT_NE(colours_before(colours[2], after_hotkey + " ").find("47"), std::string::npos)
         << colours[2];
   }
 
@@ -141,7 +141,7 @@ TEST_F(Menu, TheBarOpensOnJuegoAndTheHelpShowsItsFourPagesInOrder) {
   rows = tmux_capture(tmux);
   EXPECT_EQ(column_of(rows[11], "Objetivo del juego"), 30);
   tmux_keys(tmux, {"Escape"});
-  expect_bar_on("Explica");
+  expect_bar_on("plica");
   leave_through_salida();
 }
 
@@ -164,7 +164,7 @@ TEST_F(Menu, OptionsChangedShowAtOnceAndTakeEffectInTheNextGame) {
   ASSERT_TRUE(tmux_wait_for(tmux, "Media"));
   EXPECT_EQ(column_of(tmux_row(tmux, 6), "Media"), 69);
   tmux_keys(tmux, {"Escape"});
-  expect_bar_on("Opciones");
+  expect_bar_on("pciones");
 
   tmux_keys(tmux, {"j"});
   ASSERT_TRUE(tmux_wait_for(tmux, "Debes elegir la longitud del primer número:"));
@@ -173,7 +173,7 @@ TEST_F(Menu, OptionsChangedShowAtOnceAndTakeEffectInTheNextGame) {
   ASSERT_TRUE(tmux_wait_row(tmux, 15, "10"));
   EXPECT_EQ(cells(tmux_row(tmux, 15), 40, 2), "10");
   tmux_keys(tmux, {"Escape"});
-  expect_bar_on("Juego");
+  expect_bar_on("uego");
   leave_through_salida();
 }
 
