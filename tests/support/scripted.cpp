@@ -1,5 +1,6 @@
 #include "support/scripted.h"
 
+#include "app/settings.h"
 #include "platform/cp437.h"
 #include "toolkit/memory.h"
 #include "toolkit/toolkit_state.h"
@@ -7,6 +8,7 @@
 void ScriptedTest::SetUp() {
   scripted_device_install();
   toolkit_state = ToolkitState{0, false, 0};
+  difficulty = 0;
   mem_fail_never();
 }
 
