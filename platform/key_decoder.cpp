@@ -6,68 +6,394 @@
 #include "platform/device.h"
 
 namespace {
-constexpr unsigned char ESC = 27;
 
-int finish_plain(unsigned char b) { return b == 127 ? 8 : b; }
+constexpr unsigned char ESC = 0x1B;
+constexpr unsigned char DEL = 0x7F;
+constexpr unsigned char CSI_INTRODUCER = '[';
+constexpr unsigned char SS3_INTRODUCER = 'O';
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_ESC = 27;
+constexpr int SWALLOWED = 0;  // a sequence understood as no key at all
+constexpr int HIGHEST_CODE = 511;
+
+// The PC's scan codes of the keys a terminal can send.
+enum Scan : int {
+  SCAN_CTRL_AT = 3,  // Ctrl-@ (Ctrl-2): the PC's extended key for a NUL
+  SCAN_BACK_TAB = 15,
+  SCAN_F1 = 59,
+  SCAN_F2,
+  SCAN_F3,
+  SCAN_F4,
+  SCAN_F5,
+  SCAN_F6,
+  SCAN_F7,
+  SCAN_F8,
+  SCAN_F9,
+  SCAN_F10,
+  SCAN_HOME = 71,
+  SCAN_UP = 72,
+  SCAN_PGUP = 73,
+  SCAN_LEFT = 75,
+  SCAN_RIGHT = 77,
+  SCAN_END = 79,
+  SCAN_DOWN = 80,
+  SCAN_PGDN = 81,
+  SCAN_INS = 82,
+  SCAN_DEL = 83,
+  SCAN_ALT_1 = 120,  // Alt-1 to Alt-9 follow, then Alt-0
+  SCAN_F11 = 133,
+  SCAN_F12 = 134,
+};
+
+constexpr int ext(int scan) {
+  return EXTENDED_KEY_BASE + scan;
+}
+
+// Alt with the letters a to z, in alphabetical order.
+constexpr unsigned char ALT_LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr int DIGITS = 10;
+
+struct FinalKey {
+  unsigned char final_byte;
+  int code;
+};
+
+// CSI and SS3 sequences ending in a letter, with no parameter or xterm's
+// "1;modifier". Lower-case arrows are rxvt's shifted (CSI) and Ctrl (SS3) ones.
+constexpr FinalKey LETTER_KEYS[] = {
+    {'A', ext(SCAN_UP)},   {'B', ext(SCAN_DOWN)},  {'C', ext(SCAN_RIGHT)},    {'D', ext(SCAN_LEFT)},
+    {'H', ext(SCAN_HOME)}, {'F', ext(SCAN_END)},   {'P', ext(SCAN_F1)},       {'Q', ext(SCAN_F2)},
+    {'R', ext(SCAN_F3)},   {'S', ext(SCAN_F4)},    {'Z', ext(SCAN_BACK_TAB)}, {'a', ext(SCAN_UP)},
+    {'b', ext(SCAN_DOWN)}, {'c', ext(SCAN_RIGHT)}, {'d', ext(SCAN_LEFT)},
+};
+
+// SS3 only: the numeric keypad in application mode gives its characters.
+constexpr FinalKey KEYPAD_KEYS[] = {
+    {'M', 13},  {'I', 9},   {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'}, {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},
+    {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+};
+
+struct NumberKey {
+  int number;
+  int code;
+};
+
+// CSI n ~ in the vt220/xterm numbering, with rxvt's 7 and 8 for Home and End
+// and the old xterm/rxvt 11-14 for F1-F4. rxvt ends the same numbers in $, ^
+// or @ for Shift, Ctrl and both.
+constexpr NumberKey TILDE_KEYS[] = {
+    {1, ext(SCAN_HOME)}, {2, ext(SCAN_INS)},  {3, ext(SCAN_DEL)},  {4, ext(SCAN_END)},
+    {5, ext(SCAN_PGUP)}, {6, ext(SCAN_PGDN)}, {7, ext(SCAN_HOME)}, {8, ext(SCAN_END)},
+    {11, ext(SCAN_F1)},  {12, ext(SCAN_F2)},  {13, ext(SCAN_F3)},  {14, ext(SCAN_F4)},
+    {15, ext(SCAN_F5)},  {17, ext(SCAN_F6)},  {18, ext(SCAN_F7)},  {19, ext(SCAN_F8)},
+    {20, ext(SCAN_F9)},  {21, ext(SCAN_F10)}, {23, ext(SCAN_F11)}, {24, ext(SCAN_F12)},
+};
+constexpr unsigned char NUMBER_FINALS[] = {'~', '$', '^', '@'};
+
+// The Linux console's F1-F5: CSI [ A to CSI [ E.
+constexpr unsigned char LINUX_F_FIRST = 'A', LINUX_F_LAST = 'E';
+
+// Parameters above this can't name a key; the cap keeps the sum from overflowing.
+constexpr int PARAMETER_LIMIT = 1000;
+
+bool is_parameter(unsigned char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+bool is_intermediate(unsigned char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+bool is_final(unsigned char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+bool is_number_final(unsigned char c) {
+  return std::memchr(NUMBER_FINALS, c, sizeof NUMBER_FINALS);
+}
+bool is_utf8_continuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+// Bytes of the UTF-8 character a byte starts, or 0 when it can't start one.
+int utf8_length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+int find_final(const FinalKey* table, int count, unsigned char final_byte) {
+  for (int i = 0; i < count; ++i)
+    if (table[i].final_byte == final_byte) return table[i].code;
+  return SWALLOWED;
+}
+
+template <int N>
+int find_final(const FinalKey (&table)[N], unsigned char final_byte) {
+  return find_final(table, N, final_byte);
+}
+
+// The first parameter of a sequence whose parameters are digits and ';' only
+// ("" gives 0, "1;5" gives 1), or -1 for any other form (private or colon
+// parameters belong to terminal replies, never to keys).
+int first_parameter(const unsigned char* p, int length) {
+  int value = 0;
+  bool in_first = true;
+  for (int i = 0; i < length; ++i) {
+    if (p[i] == ';') {
+      in_first = false;
+    } else if (p[i] < '0' || p[i] > '9') {
+      return -1;
+    } else if (in_first && value < PARAMETER_LIMIT) {
+      value = value * 10 + (p[i] - '0');
+    }
+  }
+  return value;
+}
+
+int decode_csi(const unsigned char* params, int length, unsigned char final_byte) {
+  int first = first_parameter(params, length);
+  if (first < 0) return SWALLOWED;
+  if (is_number_final(final_byte)) {
+    for (const NumberKey& k : TILDE_KEYS)
+      if (k.number == first) return k.code;
+    return SWALLOWED;
+  }
+  if (first > 1) return SWALLOWED;
+  return find_final(LETTER_KEYS, final_byte);
+}
+
+int decode_ss3(const unsigned char* params, int length, unsigned char final_byte) {
+  if (first_parameter(params, length) < 0) return SWALLOWED;
+  int code = find_final(LETTER_KEYS, final_byte);
+  return code != SWALLOWED ? code : find_final(KEYPAD_KEYS, final_byte);
+}
+
+// What the bytes of an escape sequence (s[0] is Esc) come to so far.
+struct Verdict {
+  bool complete;
+  int code;  // SWALLOWED when the bytes make no key
+  int used;  // bytes the verdict takes; the rest are fed again
+};
+
+constexpr Verdict INCOMPLETE = {false, SWALLOWED, 0};
+
+Verdict classify_csi(const unsigned char* s, int n) {
+  if (n == 2) return INCOMPLETE;
+  if (s[2] == CSI_INTRODUCER) {
+    if (n == 3) return INCOMPLETE;
+    if (s[3] >= LINUX_F_FIRST && s[3] <= LINUX_F_LAST)
+      return {true, ext(SCAN_F1 + (s[3] - LINUX_F_FIRST)), 4};
+    return is_final(s[3]) ? Verdict{true, SWALLOWED, 4} : Verdict{true, SWALLOWED, 3};
+  }
+  for (int i = 2; i < n; ++i) {
+    unsigned char c = s[i];
+    // rxvt ends modified keys in '$', which is otherwise an intermediate byte.
+    if (is_final(c) || is_number_final(c)) return {true, decode_csi(s + 2, i - 2, c), i + 1};
+    if (!is_parameter(c) && !is_intermediate(c)) return {true, SWALLOWED, i};
+  }
+  return INCOMPLETE;
+}
+
+Verdict classify_ss3(const unsigned char* s, int n) {
+  for (int i = 2; i < n; ++i) {
+    unsigned char c = s[i];
+    if ((c >= '0' && c <= '9') || c == ';') continue;
+    if (is_final(c)) return {true, decode_ss3(s + 2, i - 2, c), i + 1};
+    return {true, SWALLOWED, i};
+  }
+  return INCOMPLETE;
+}
+
+int alt_key(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return ext(ALT_LETTER_SCAN[c - 'a']);
+  if (c >= 'A' && c <= 'Z') return ext(ALT_LETTER_SCAN[c - 'A']);
+  if (c >= '1' && c <= '9') return ext(SCAN_ALT_1 + (c - '1'));
+  if (c == '0') return ext(SCAN_ALT_1 + DIGITS - 1);
+  return SWALLOWED;
+}
+
+Verdict classify_escape(const unsigned char* s, int n) {
+  if (n == 1) return INCOMPLETE;
+  unsigned char b = s[1];
+  if (b == CSI_INTRODUCER) return classify_csi(s, n);
+  if (b == SS3_INTRODUCER) return classify_ss3(s, n);
+  // Alt with a printable character; only letters and digits are PC keys.
+  if (b >= 0x20 && b < DEL) return {true, alt_key(b), 2};
+  // Esc, a control byte or a non-ASCII byte after Esc: the Esc was a key of its own.
+  return {true, KEY_ESC, 1};
+}
+
+struct Output {
+  int* codes;
+  int count;
+};
+
+void emit(Output& o, int code) {
+  if (code != SWALLOWED && o.count < KEY_DECODER_MAX_OUT) o.codes[o.count++] = code;
+}
+
+void clear_pending(KeyDecoder& d) {
+  d.pending_length = 0;
+}
+
+void take_byte(KeyDecoder& d, unsigned char b, Output& o);
+
+// Gives the verdict's code and feeds again the bytes after the ones it used.
+void settle(KeyDecoder& d, const Verdict& v, Output& o) {
+  unsigned char rest[KEY_PENDING_MAX];
+  int rest_length = d.pending_length - v.used;
+  std::memcpy(rest, d.pending + v.used, rest_length);
+  clear_pending(d);
+  emit(o, v.code);
+  for (int i = 0; i < rest_length; ++i) take_byte(d, rest[i], o);
+}
+
+// The code of a learned sequence equal to the pending bytes (0 if none), and
+// whether a learned sequence is longer and starts with them.
+int match_learned(const KeyDecoder& d, bool* longer) {
+  *longer = false;
+  for (int i = 0; i < d.learned_count; ++i) {
+    const char* seq = d.learned[i].bytes;
+    int length = static_cast<int>(std::strlen(seq));
+    if (length < d.pending_length || std::memcmp(seq, d.pending, d.pending_length) != 0) continue;
+    if (length == d.pending_length) return d.learned[i].code;
+    *longer = true;
+  }
+  return 0;
+}
+
+// Decides what the pending escape sequence is after a byte was added, or, at
+// the timeout, what it has to be taken as.
+void resolve_escape(KeyDecoder& d, bool timed_out, Output& o) {
+  bool longer = false;
+  if (int code = match_learned(d, &longer)) {
+    settle(d, {true, code, d.pending_length}, o);
+    return;
+  }
+  if (longer && !timed_out) return;
+  Verdict v = classify_escape(d.pending, d.pending_length);
+  if (v.complete) {
+    settle(d, v, o);
+  } else if (timed_out) {
+    if (d.pending_length == 1) emit(o, KEY_ESC);
+    clear_pending(d);
+  } else if (d.pending_length == KEY_PENDING_MAX) {
+    clear_pending(d);
+    d.discarding = true;
+  }
+}
+
+// Adds a byte to the pending UTF-8 character; a byte that can't continue it
+// ends it as unmappable and starts afresh.
+void continue_utf8(KeyDecoder& d, unsigned char b, Output& o) {
+  if (!is_utf8_continuation(b)) {
+    clear_pending(d);
+    emit(o, KEY_UNMAPPABLE);
+    take_byte(d, b, o);
+    return;
+  }
+  d.pending[d.pending_length++] = b;
+  if (d.pending_length < utf8_length(d.pending[0])) return;
+  char32_t c = 0;
+  int cp437 = utf8_decode(d.pending, d.pending_length, &c) > 0 ? unicode_to_cp437(c) : -1;
+  clear_pending(d);
+  emit(o, cp437 > 0 ? cp437 : KEY_UNMAPPABLE);
+}
+
+void start_pending(KeyDecoder& d, unsigned char b) {
+  d.pending[0] = b;
+  d.pending_length = 1;
+}
+
+int plain_key(unsigned char b) {
+  if (b == 0) return ext(SCAN_CTRL_AT);
+  if (b == DEL) return KEY_BACKSPACE;
+  return b;
+}
+
+void take_byte(KeyDecoder& d, unsigned char b, Output& o) {
+  if (d.discarding) {
+    if (is_parameter(b) || is_intermediate(b)) return;
+    d.discarding = false;
+    if (is_final(b)) return;
+  }
+  if (d.pending_length > 0) {
+    if (d.pending[0] != ESC) {
+      continue_utf8(d, b, o);
+      return;
+    }
+    d.pending[d.pending_length++] = b;
+    resolve_escape(d, false, o);
+    return;
+  }
+  if (b == ESC || utf8_length(b) > 0)
+    start_pending(d, b);
+  else if (b < 0x80)
+    emit(o, plain_key(b));
+  else
+    emit(o, KEY_UNMAPPABLE);
+}
+
+bool waiting(const KeyDecoder& d) {
+  return d.pending_length > 0 || d.discarding;
+}
+
+bool due(const KeyDecoder& d, uint64_t now_ms) {
+  return waiting(d) && now_ms >= d.last_byte_ms + KEY_SEQUENCE_TIMEOUT_MS;
+}
+
+void expire(KeyDecoder& d, uint64_t now_ms, Output& o) {
+  // Bytes fed again after a learned sequence fell through may wait in turn.
+  while (due(d, now_ms)) {
+    d.discarding = false;
+    if (d.pending_length == 0) return;
+    if (d.pending[0] == ESC) {
+      resolve_escape(d, true, o);
+    } else {
+      clear_pending(d);
+      emit(o, KEY_UNMAPPABLE);
+    }
+  }
+}
+
 }  // namespace
 
-void key_decoder_reset(KeyDecoder& d) { std::memset(&d, 0, sizeof d); }
+void key_decoder_reset(KeyDecoder& d) {
+  std::memset(&d, 0, sizeof d);
+}
 
 bool key_decoder_learn(KeyDecoder& d, const char* sequence, int code) {
-  if (d.learned_count >= 64 || !sequence || std::strlen(sequence) >= sizeof d.learned[0].bytes)
+  if (!sequence || static_cast<unsigned char>(sequence[0]) != ESC) return false;
+  size_t length = std::strlen(sequence);
+  if (length < 2 || length > KEY_LEARNED_LENGTH_MAX || code < 1 || code > HIGHEST_CODE)
     return false;
-  std::strcpy(d.learned[d.learned_count].bytes, sequence);
+  for (int i = 0; i < d.learned_count; ++i)
+    if (std::strcmp(d.learned[i].bytes, sequence) == 0) return true;  // the first one stays
+  if (d.learned_count >= KEY_LEARNED_MAX) return false;
+  std::memcpy(d.learned[d.learned_count].bytes, sequence, length + 1);
   d.learned[d.learned_count].code = code;
   ++d.learned_count;
   return true;
 }
 
-// Minimal decoding: plain bytes, a lone Esc after a pause; sequences swallowed.
 int key_decoder_feed(KeyDecoder& d, unsigned char byte, uint64_t now_ms,
                      int out[KEY_DECODER_MAX_OUT]) {
-  int n = 0;
-  if (d.pending_length == 0) {
-    if (byte == ESC) {
-      d.pending[d.pending_length++] = byte;
-      d.pending_since_ms = now_ms;
-      return 0;
-    }
-    if (byte < 0x80) {
-      out[n++] = finish_plain(byte);
-      return n;
-    }
-    d.pending[d.pending_length++] = byte;
-    d.pending_since_ms = now_ms;
-  } else {
-    if (d.pending_length < static_cast<int>(sizeof d.pending)) d.pending[d.pending_length++] = byte;
-  }
-  if (d.pending[0] != ESC) {
-    char32_t c = 0;
-    int len = utf8_decode(d.pending, d.pending_length, &c);
-    if (len > 0) {
-      int b = unicode_to_cp437(c);
-      out[n++] = b < 0 ? KEY_UNMAPPABLE : b;
-      d.pending_length = 0;
-    } else if (d.pending_length >= 4) {
-      d.pending_length = 0;
-    }
-    return n;
-  }
-  // Esc sequence: ends at a final byte after "[" or "O".
-  if (d.pending_length >= 3 && byte >= 0x40 && byte <= 0x7E) d.pending_length = 0;
-  return n;
+  Output o{out, 0};
+  expire(d, now_ms, o);  // what waited too long ends before this byte counts
+  take_byte(d, byte, o);
+  if (waiting(d)) d.last_byte_ms = now_ms;
+  return o.count;
 }
 
 int key_decoder_wait_ms(const KeyDecoder& d, uint64_t now_ms) {
-  if (d.pending_length == 0) return -1;
-  uint64_t due = d.pending_since_ms + KEY_SEQUENCE_TIMEOUT_MS;
-  return now_ms >= due ? 0 : static_cast<int>(due - now_ms);
+  if (!waiting(d)) return -1;
+  uint64_t deadline = d.last_byte_ms + KEY_SEQUENCE_TIMEOUT_MS;
+  return now_ms >= deadline ? 0 : static_cast<int>(deadline - now_ms);
 }
 
 int key_decoder_expire(KeyDecoder& d, uint64_t now_ms, int out[KEY_DECODER_MAX_OUT]) {
-  if (d.pending_length == 0 || key_decoder_wait_ms(d, now_ms) > 0) return 0;
-  int n = 0;
-  if (d.pending_length == 1 && d.pending[0] == ESC) out[n++] = ESC;
-  d.pending_length = 0;
-  return n;
+  Output o{out, 0};
+  expire(d, now_ms, o);
+  return o.count;
 }

@@ -2,34 +2,52 @@
 // 437, 256 + scan code for extended keys). Fed one byte at a time with the
 // time it arrived; a lone Esc is told from the start of a sequence by a short
 // pause. This is the only place that knows terminal key sequences.
+//
+// What it understands: the cursor, editing and function keys as xterm,
+// tmux/screen, rxvt and the Linux console send them (CSI n ~, CSI/SS3 letters,
+// CSI [ A-E, keypad in application mode), with their modifiers dropped (Ctrl-
+// Right is Right); Esc with a letter or digit as the PC's Alt key; typed UTF-8
+// converted to code page 437. Every code it gives lies in 1..511: a character
+// code page 437 lacks, and every byte of invalid UTF-8, is KEY_UNMAPPABLE; a
+// sequence it doesn't know is swallowed whole.
 #pragma once
 
 #include <cstdint>
 
 // How long a pending Esc (or an unfinished sequence) may wait for its next byte.
 inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 25;
-inline constexpr int KEY_DECODER_MAX_OUT = 8;  // codes one call can produce
+inline constexpr int KEY_PENDING_MAX = 40;  // longer sequences are dropped as they come
+inline constexpr int KEY_LEARNED_MAX = 64;
+inline constexpr int KEY_LEARNED_LENGTH_MAX = 23;
+// Codes one call can produce: every code takes at least one byte, and a call
+// ends at most the bytes waiting plus the one it is given.
+inline constexpr int KEY_DECODER_MAX_OUT = KEY_PENDING_MAX + 2;
 
 struct KeySequence {
-  char bytes[24];
+  char bytes[KEY_LEARNED_LENGTH_MAX + 1];
   int code;
 };
 
 struct KeyDecoder {
-  unsigned char pending[40];  // bytes of an unfinished sequence or UTF-8 character
+  unsigned char pending[KEY_PENDING_MAX];  // an unfinished sequence or UTF-8 character
   int pending_length;
-  uint64_t pending_since_ms;
-  KeySequence learned[64];  // sequences from the terminal's description
+  bool discarding;  // inside a sequence too long to keep: dropped up to its final byte
+  uint64_t last_byte_ms;
+  KeySequence learned[KEY_LEARNED_MAX];  // sequences from the terminal's description
   int learned_count;
 };
 
 void key_decoder_reset(KeyDecoder& d);
-// Adds a sequence (for example from terminfo) for a key code; false when full.
+// Adds a sequence (for example from terminfo) for a key code. A learned
+// sequence wins over the built-in decoding. False when the table is full or
+// the sequence can't be one: not starting with Esc, shorter than 2 or longer
+// than KEY_LEARNED_LENGTH_MAX bytes, or a code outside 1..511.
 bool key_decoder_learn(KeyDecoder& d, const char* sequence, int code);
 // Feeds one byte; returns how many codes were completed into out.
 int key_decoder_feed(KeyDecoder& d, unsigned char byte, uint64_t now_ms,
                      int out[KEY_DECODER_MAX_OUT]);
 // Milliseconds until key_decoder_expire must be called, or -1 when nothing waits.
 int key_decoder_wait_ms(const KeyDecoder& d, uint64_t now_ms);
-// Ends what waits too long: a lone Esc is delivered, an unfinished sequence dropped.
+// Ends what waits too long: a lone Esc is delivered, an unfinished sequence
+// dropped, an unfinished UTF-8 character given as KEY_UNMAPPABLE.
 int key_decoder_expire(KeyDecoder& d, uint64_t now_ms, int out[KEY_DECODER_MAX_OUT]);

@@ -1,0 +1,284 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace {
+
+constexpr int ESC = 27;
+constexpr int UP = 328, DOWN = 336, RIGHT = 333, LEFT = 331, HOME = 327, END = 335, PGUP = 329,
+              PGDN = 337, INS = 338, DEL = 339, BACK_TAB = 271;
+constexpr int F1 = 315, F2 = 316, F3 = 317, F4 = 318, F5 = 319, F6 = 320, F7 = 321, F8 = 322,
+              F9 = 323, F10 = 324, F11 = 389, F12 = 390;
+constexpr int ALT_X = 256 + 45, ALT_S = 256 + 31, ALT_1 = 256 + 120, ALT_0 = 256 + 129;
+constexpr int NONE = KEY_UNMAPPABLE;
+constexpr uint64_t START_MS = 1000;
+
+using Codes = std::vector<int>;
+
+// Feeds bytes all at one instant, as one read of the terminal brings them.
+Codes feed(KeyDecoder& d, const std::string& bytes, uint64_t at_ms) {
+  Codes codes;
+  int out[KEY_DECODER_MAX_OUT];
+  for (unsigned char b : bytes) {
+    int n = key_decoder_feed(d, b, at_ms, out);
+    codes.insert(codes.end(), out, out + n);
+  }
+  return codes;
+}
+
+Codes expire(KeyDecoder& d, uint64_t at_ms) {
+  int out[KEY_DECODER_MAX_OUT];
+  int n = key_decoder_expire(d, at_ms, out);
+  return Codes(out, out + n);
+}
+
+// The codes of one burst of bytes once the pause after it has passed.
+Codes decode(KeyDecoder& d, const std::string& bytes) {
+  Codes codes = feed(d, bytes, START_MS);
+  Codes late = expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS);
+  codes.insert(codes.end(), late.begin(), late.end());
+  return codes;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  Codes codes;
+};
+
+void check_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    key_decoder_reset(d);
+    EXPECT_EQ(decode(d, c.bytes), c.codes) << c.name;
+    EXPECT_EQ(key_decoder_wait_ms(d, START_MS), -1) << c.name << ": something still waits";
+  }
+}
+
+TEST(KeyDecoder, TerminalSequencesGiveThePcKeys) {
+  check_cases({
+      // xterm and most emulators in normal cursor mode
+      {"xterm up", "\033[A", {UP}},
+      {"xterm down", "\033[B", {DOWN}},
+      {"xterm right", "\033[C", {RIGHT}},
+      {"xterm left", "\033[D", {LEFT}},
+      {"xterm home", "\033[H", {HOME}},
+      {"xterm end", "\033[F", {END}},
+      {"xterm F1-F4", "\033OP\033OQ\033OR\033OS", {F1, F2, F3, F4}},
+      {"xterm F5-F8", "\033[15~\033[17~\033[18~\033[19~", {F5, F6, F7, F8}},
+      {"xterm F9-F12", "\033[20~\033[21~\033[23~\033[24~", {F9, F10, F11, F12}},
+      {"editing keys", "\033[2~\033[3~\033[5~\033[6~", {INS, DEL, PGUP, PGDN}},
+      // application cursor mode, tmux and screen
+      {"ss3 arrows", "\033OA\033OB\033OC\033OD", {UP, DOWN, RIGHT, LEFT}},
+      {"ss3 home end", "\033OH\033OF", {HOME, END}},
+      {"vt220 home end", "\033[1~\033[4~", {HOME, END}},
+      // rxvt
+      {"rxvt home end", "\033[7~\033[8~", {HOME, END}},
+      {"rxvt F1-F4", "\033[11~\033[12~\033[13~\033[14~", {F1, F2, F3, F4}},
+      {"rxvt shift ctrl", "\033[2$\033[3^\033[5@", {INS, DEL, PGUP}},
+      {"rxvt shifted arrow", "\033[a", {UP}},
+      {"rxvt ctrl arrow", "\033Od", {LEFT}},
+      // the Linux console
+      {"linux F1-F5", "\033[[A\033[[B\033[[C\033[[D\033[[E", {F1, F2, F3, F4, F5}},
+      // modifiers are dropped
+      {"ctrl right", "\033[1;5C", {RIGHT}},
+      {"shift F1", "\033[1;2P", {F1}},
+      {"alt home", "\033[1;3H", {HOME}},
+      {"ctrl page up", "\033[5;5~", {PGUP}},
+      {"shift F5", "\033[15;2~", {F5}},
+      {"old xterm modified", "\033O5A", {UP}},
+      {"back tab", "\033[Z", {BACK_TAB}},
+      // the keypad in application mode gives its characters
+      {"keypad", "\033Op\033Oy\033Ok\033OM", {'0', '9', '+', 13}},
+  });
+}
+
+TEST(KeyDecoder, PlainBytes) {
+  check_cases({
+      {"letters", "aZ5 ", {'a', 'Z', '5', ' '}},
+      {"enter and tab", "\r\t", {13, 9}},
+      {"backspace as 127 and as 8", "\x7f\b", {8, 8}},
+      {"control keys stay", std::string("\x01\x13", 2), {1, 19}},
+      {"nul is the PC's Ctrl-@", std::string(1, '\0'), {256 + 3}},
+  });
+}
+
+TEST(KeyDecoder, EscapeAloneWithItselfAndBeforeOtherKeys) {
+  check_cases({
+      {"lone esc", "\033", {ESC}},
+      {"esc esc", "\033\033", {ESC, ESC}},
+      {"esc then a sequence", "\033\033[A", {ESC, UP}},
+      {"esc then enter", "\033\r", {ESC, 13}},
+      {"esc then backspace", "\033\x7f", {ESC, 8}},
+      {"esc then a non-ascii letter", "\033\xc3\xb1", {ESC, 164}},
+      {"alt letters and digits", "\033x\033S\0331\0330", {ALT_X, ALT_S, ALT_1, ALT_0}},
+      {"alt punctuation is no key", "\033,\033 z", {'z'}},
+  });
+}
+
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+  const std::string long_csi = "\033[" + std::string(200, '1') + ";5~";
+  check_cases({
+      {"unknown number", "\033[99~x", {'x'}},
+      {"bracketed paste marks", "\033[200~ab\033[201~", {'a', 'b'}},
+      {"terminal reply", "\033[?1;2cq", {'q'}},
+      {"colon parameters", "\033[1:5Aq", {'q'}},
+      {"unknown letter", "\033[Xq\033Ozq", {'q', 'q'}},
+      {"letter with a number", "\033[2Aq", {'q'}},
+      {"unknown linux form", "\033[[Zq", {'q'}},
+      {"intermediate byte", "\033[2 qw", {'w'}},
+      {"longer than the buffer", long_csi + "y", {'y'}},
+      {"long then a key", long_csi + "\033[B", {DOWN}},
+      // a byte that can't be in a sequence ends it and counts by itself
+      {"broken by a control", "\033[1\x01", {1}},
+      {"broken by esc", "\033[1;\033[A", {UP}},
+      {"linux form broken", "\033[[\r", {13}},
+      {"ss3 broken", "\033O\t", {9}},
+  });
+}
+
+TEST(KeyDecoder, TypedCharactersInCodePage437) {
+  check_cases({
+      {"spanish letters", "ñáÑ¿¡é", {164, 160, 165, 168, 173, 130}},
+      {"box and symbol", "│°", {179, 248}},
+      {"no-break space", "\xc2\xa0", {255}},
+      {"euro", "€", {NONE}},
+      {"emoji", "\xf0\x9f\x98\x80", {NONE}},
+      {"chinese", "中a", {NONE, 'a'}},
+      {"pictures are not control keys", "☺♪", {NONE, NONE}},
+      {"c1 control", "\xc2\x85", {NONE}},
+  });
+}
+
+TEST(KeyDecoder, InvalidUtf8GivesOneUnmappablePerBrokenCharacter) {
+  check_cases({
+      {"stray continuation", "\x80z", {NONE, 'z'}},
+      {"bytes that never start a character", "\xc0\xc1\xf5\xff", {NONE, NONE, NONE, NONE}},
+      {"lead then ascii", "\xc3z", {NONE, 'z'}},
+      {"lead then esc sequence", "\xe2\x82\033[A", {NONE, UP}},
+      {"lead then another lead", "\xc3\xc3\xb1", {NONE, 164}},
+      {"overlong", "\xe0\x80\xaf", {NONE}},
+      {"surrogate", "\xed\xa0\x80", {NONE}},
+      {"beyond unicode", "\xf4\x90\x80\x80", {NONE}},
+      {"cut at the end", "\xe2\x82", {NONE}},
+  });
+}
+
+// Bytes arriving at different moments.
+struct Burst {
+  std::string bytes;
+  uint64_t at_ms;  // after START_MS
+};
+
+struct TimedCase {
+  const char* name;
+  std::vector<Burst> bursts;
+  Codes codes;
+};
+
+TEST(KeyDecoder, PausesDecideWhatEscStartsAndSequencesSpreadOverReads) {
+  const uint64_t T = KEY_SEQUENCE_TIMEOUT_MS;
+  const std::string long_csi = "\033[" + std::string(100, '2');
+  const TimedCase cases[] = {
+      {"a pause just too short keeps the sequence",
+       {{"\033", 0}, {"[", T - 1}, {"A", 2 * T - 2}},
+       {UP}},
+      {"esc then a late bracket", {{"\033", 0}, {"[A", T}}, {ESC, '[', 'A'}},
+      {"esc then a late letter", {{"\033", 0}, {"x", T + 50}}, {ESC, 'x'}},
+      {"sequence cut by the pause", {{"\033[1;5", 0}, {"C", T}}, {'C'}},
+      {"long sequence cut by the pause", {{long_csi, 0}, {"5", T}}, {'5'}},
+      {"utf-8 cut by the pause", {{"\xc3", 0}, {"\xb1", T}}, {NONE, NONE}},
+  };
+  for (const TimedCase& c : cases) {
+    KeyDecoder d;
+    key_decoder_reset(d);
+    Codes codes;
+    for (const Burst& b : c.bursts) {
+      Codes got = feed(d, b.bytes, START_MS + b.at_ms);
+      codes.insert(codes.end(), got.begin(), got.end());
+    }
+    Codes late = expire(d, START_MS + c.bursts.back().at_ms + T);
+    codes.insert(codes.end(), late.begin(), late.end());
+    EXPECT_EQ(codes, c.codes) << c.name;
+  }
+}
+
+TEST(KeyDecoder, LoneEscWaitsExactlyTheTimeout) {
+  KeyDecoder d;
+  key_decoder_reset(d);
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS), -1);
+  EXPECT_TRUE(feed(d, "\033", START_MS).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS), KEY_SEQUENCE_TIMEOUT_MS);
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 10), KEY_SEQUENCE_TIMEOUT_MS - 10);
+  EXPECT_TRUE(expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS - 1).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), 0);
+  EXPECT_EQ(expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), Codes{ESC});
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), -1);
+}
+
+TEST(KeyDecoder, LearnedSequencesWinOverTheBuiltInOnes) {
+  KeyDecoder d;
+  key_decoder_reset(d);
+  ASSERT_TRUE(key_decoder_learn(d, "\033A", UP));    // vt52's Up, otherwise Alt-A
+  ASSERT_TRUE(key_decoder_learn(d, "\033[M", F1));   // the SCO console's F1
+  ASSERT_TRUE(key_decoder_learn(d, "\033xy", F12));  // longer than an Alt key
+  ASSERT_TRUE(key_decoder_learn(d, "\033A", DOWN));  // a repeat keeps the first
+  EXPECT_EQ(decode(d, "\033A\033[M\033[A"), (Codes{UP, F1, UP}));
+  EXPECT_EQ(decode(d, "\033xy"), Codes{F12});
+  // A learned sequence that doesn't come true leaves what the bytes are.
+  EXPECT_EQ(decode(d, "\033xz"), (Codes{ALT_X, 'z'}));
+  EXPECT_EQ(decode(d, "\033x"), Codes{ALT_X});
+}
+
+TEST(KeyDecoder, LearningRefusesWhatCannotBeAKeySequence) {
+  KeyDecoder d;
+  key_decoder_reset(d);
+  const std::string too_long = "\033[" + std::string(KEY_LEARNED_LENGTH_MAX, '1');
+  const struct {
+    const char* sequence;
+    int code;
+  } refused[] = {{nullptr, UP}, {"", UP},      {"\033", UP},    {"\x7f", 8},
+                 {"A", UP},     {"\033[A", 0}, {"\033[A", 512}, {too_long.c_str(), UP}};
+  for (const auto& r : refused) EXPECT_FALSE(key_decoder_learn(d, r.sequence, r.code));
+  EXPECT_EQ(d.learned_count, 0);
+  for (int i = 0; i < KEY_LEARNED_MAX; ++i) {
+    std::string seq = "\033[" + std::to_string(100 + i) + "~";
+    ASSERT_TRUE(key_decoder_learn(d, seq.c_str(), F1));
+  }
+  EXPECT_FALSE(key_decoder_learn(d, "\033[999~", F2));
+}
+
+// Whatever the bytes and their timing, every code is a key code (1..511).
+TEST(KeyDecoder, EveryCodeIsAKeyCode) {
+  auto check = [](const Codes& codes, const std::string& what) {
+    for (int c : codes) ASSERT_TRUE(c >= 1 && c <= 511) << c << " from " << what;
+  };
+  KeyDecoder d;
+  key_decoder_reset(d);
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) {
+      std::string bytes = {'\033', static_cast<char>(a), static_cast<char>(b)};
+      check(decode(d, bytes), "esc + two bytes");
+      check(decode(d, std::string{static_cast<char>(a), static_cast<char>(b)}), "two bytes");
+    }
+  key_decoder_learn(d, "\033[1;", F1);
+  uint32_t seed = 12345;
+  uint64_t now = START_MS;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    unsigned char byte = static_cast<unsigned char>(seed >> 16);
+    // Mostly the bytes sequences are made of, now and then a pause.
+    if (seed & 0x100) byte = "\033[O;1~A\xc3"[(seed >> 24) % 8];
+    if ((seed & 0xF000) == 0) now += KEY_SEQUENCE_TIMEOUT_MS;
+    check(feed(d, std::string(1, static_cast<char>(byte)), now), "random bytes");
+    check(expire(d, now), "random bytes");
+  }
+}
+
+}  // namespace
