@@ -29,5 +29,6 @@ clean:
 .PHONY: bench
 bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMORILUX_BENCH=ON -DMEMORILUX_TESTS=OFF >/dev/null
-	@cmake --build build/bench --target memorilux memorilux_bench
+	@cmake --build build/bench --target memorilux memorilux_bench memorilux_bench_checks
+	@build/bench/bench/memorilux_bench_checks --gtest_brief=1 >/dev/null
 	@build/bench/bench/memorilux_bench $(BENCH_ARGS) build/bench/memorilux $(COMPARE)

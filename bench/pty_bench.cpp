@@ -1,6 +1,7 @@
 // memorilux_bench: runs one or more builds of memorilux in pseudo-terminals
 // with the same fixed key scripts and prints a table of figures and goals.
-//   memorilux_bench [--runs N] [--idle-seconds S] [--startup-runs N] [--term T] BINARY...
+//   memorilux_bench [--runs N] [--idle-seconds S] [--startup-runs N] [--term T]
+//                   [--show-bytes] BINARY...
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,7 +24,7 @@ constexpr int EXIT_GOALS_MET = 0, EXIT_GOALS_MISSED = 1, EXIT_USAGE = 2;
 int usage() {
   std::fprintf(stderr,
                "usage: memorilux_bench [--runs N] [--idle-seconds S] [--startup-runs N] "
-               "[--term T] BINARY...\n");
+               "[--term T] [--show-bytes] BINARY...\n");
   return EXIT_USAGE;
 }
 
@@ -40,6 +41,7 @@ bool read_count(const char* text, int* value) {
 int main(int argc, char** argv) {
   ReportSettings settings{DEFAULT_RUNS, DEFAULT_IDLE_SECONDS, DEFAULT_STARTUP_RUNS, DEFAULT_TERM};
   std::vector<BenchSetup> programs;
+  bool show_bytes = false;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     bool has_value = i + 1 < argc;
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
       if (!read_count(argv[++i], &settings.startup_runs)) return usage();
     } else if (std::strcmp(a, "--term") == 0 && has_value) {
       settings.term = argv[++i];
+    } else if (std::strcmp(a, "--show-bytes") == 0) {
+      show_bytes = true;
     } else if (a[0] == '-') {
       return usage();
     } else {
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "A whole session of %s...\n", programs[i].program.c_str());
     figures[i].session = measure_session(programs[i]);
   }
+  if (show_bytes) print_keystroke_bytes(stderr, figures);
   bool met = print_report(stdout, settings, figures);
   return met ? EXIT_GOALS_MET : EXIT_GOALS_MISSED;
 }

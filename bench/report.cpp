@@ -181,3 +181,23 @@ bool print_report(std::FILE* out, const ReportSettings& settings,
                all_met ? "Every goal is met." : "Some goals are not met (see above).");
   return all_met;
 }
+
+void print_keystroke_bytes(std::FILE* out, const std::vector<ProgramFigures>& programs) {
+  const auto& states = waiting_states();
+  for (const auto& p : programs)
+    for (size_t st = 0; st < states.size(); ++st) {
+      if (!states[st].key || p.states[st].empty()) continue;
+      const StateRun& run = p.states[st].front();
+      std::fprintf(out, "%s, %s: %zu B, least %zu B\n  ", p.label.c_str(), states[st].key_name,
+                   run.key_bytes, run.least_bytes);
+      for (unsigned char c : run.key_output) {
+        if (c == 0x1b)
+          std::fputs("\\e", out);
+        else if (c < 0x20 || c == 0x7f)
+          std::fprintf(out, "\\x%02x", c);
+        else
+          std::fputc(c, out);
+      }
+      std::fputc('\n', out);
+    }
+}

@@ -24,4 +24,7 @@ struct ReportSettings {
 bool print_report(std::FILE* out, const ReportSettings& settings,
                   const std::vector<ProgramFigures>& programs);
 
+// Each keystroke's bytes, escapes written out, for finding where they go.
+void print_keystroke_bytes(std::FILE* out, const std::vector<ProgramFigures>& programs);
+
 double median(std::vector<double> values);

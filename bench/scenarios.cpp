@@ -112,6 +112,7 @@ void measure_key(Probe& p, const WaitingState& state) {
   session_settle(p.session, KEY_QUIET_MS, SETTLE_MAX_MS);
   LeastUpdate least = least_update(before, p.session.screen);
   p.run.key_bytes = p.session.output.size();
+  p.run.key_output = p.session.output;
   p.run.least_bytes = least.bytes;
   p.run.changed_cells = least.changed_cells;
   p.run.full_redraw = looks_like_full_redraw(p.session.output);

@@ -35,6 +35,7 @@ struct StateRun {
   size_t least_bytes = 0;
   int changed_cells = 0;
   bool full_redraw = false;
+  std::string key_output;  // the bytes themselves
   std::string failure;
 };
 
