@@ -54,15 +54,19 @@ Cell idle_cell(const std::vector<StateRun>& runs) {
 Cell key_cell(const WaitingState& state, const std::vector<StateRun>& runs) {
   std::string failure = first_failure(runs);
   if (!failure.empty()) return not_measured(failure);
-  std::vector<double> bytes, least, cells;
+  std::vector<double> bytes, least, cells, reset;
   bool full_redraw = false;
   for (const StateRun& r : runs) {
     bytes.push_back(r.key_bytes), least.push_back(r.least_bytes), cells.push_back(r.changed_cells);
+    reset.push_back(r.trailing_reset);
     full_redraw = full_redraw || r.full_redraw;
   }
-  double b = median(bytes), l = median(least);
-  std::string text =
-      format("%.0f B; least %.0f B for %.0f cells (%.1f×)", b, l, median(cells), l > 0 ? b / l : 0);
+  double b = median(bytes), l = median(least), c = median(cells);
+  std::string text = format("%.0f B", b);
+  if (median(reset) > 0)
+    text += format(" (%.0f B of them resetting the colours after the last cell)", median(reset));
+  text += format("; least %.0f B for %.0f cell", l, c) + (c == 1 ? "" : "s");
+  text += format(" (%.2f×)", l > 0 ? b / l : 0);
   if (full_redraw) text += "; redraws the whole screen";
   bool met =
       b <= KEY_BYTES_RATIO * l && !full_redraw && (state.key_limit == 0 || b < state.key_limit);

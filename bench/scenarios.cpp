@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <cctype>
 #include <memory>
 
 #include "bench/least_update.h"
@@ -82,6 +83,26 @@ bool looks_like_full_redraw(const std::string& output) {
          output.size() >= static_cast<size_t>(VT_ROWS * VT_COLS);
 }
 
+// Bytes at the end of the output that only change the pen (SGR, character set
+// selection) after the last cell has been written: a reset nothing needs.
+size_t trailing_pen_changes(const std::string& output) {
+  size_t end = output.size();
+  for (;;) {
+    if (end >= 3 && output.compare(end - 3, 3, "\x1b(B") == 0) {
+      end -= 3;
+      continue;
+    }
+    if (end < 3 || output[end - 1] != 'm') break;
+    size_t start = end - 1;
+    while (start > 0 && (std::isdigit(static_cast<unsigned char>(output[start - 1])) ||
+                         output[start - 1] == ';'))
+      --start;
+    if (start < 2 || output[start - 1] != '[' || output[start - 2] != '\x1b') break;
+    end = start - 2;
+  }
+  return output.size() - end;
+}
+
 struct Probe {
   size_t program, state;
   Session session;
@@ -116,6 +137,7 @@ void measure_key(Probe& p, const WaitingState& state) {
   p.run.least_bytes = least.bytes;
   p.run.changed_cells = least.changed_cells;
   p.run.full_redraw = looks_like_full_redraw(p.session.output);
+  p.run.trailing_reset = trailing_pen_changes(p.session.output);
   if (least.changed_cells == 0) p.run.failure = "the key changed nothing on the screen";
 }
 

@@ -35,7 +35,8 @@ struct StateRun {
   size_t least_bytes = 0;
   int changed_cells = 0;
   bool full_redraw = false;
-  std::string key_output;  // the bytes themselves
+  size_t trailing_reset = 0;  // bytes of attribute changes after the last cell written
+  std::string key_output;     // the bytes themselves
   std::string failure;
 };
 
