@@ -1,6 +1,7 @@
 #include "toolkit/line_editor.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -65,6 +66,15 @@ void restore_initial(Editor& e) {
 
 int last_cell(const Editor& e) {
   return e.field.width - 1;
+}
+
+// What every key leaves true (checked where assertions are on): the text fits
+// the field and, while editing goes on, the cursor stands on a character or
+// just after the last one, never past the field's last cell.
+[[maybe_unused]] bool fits_field(const Editor& e) {
+  int length = static_cast<int>(std::strlen(e.text));
+  bool cursor_in_place = e.position >= 0 && e.position <= std::min(length, last_cell(e));
+  return length <= e.field.width && (e.done || cursor_in_place);
 }
 
 void draw_field(const Field& f, const char* text) {
@@ -170,6 +180,7 @@ OwnedString edit_line(const char* initial, uint8_t max_len, uint8_t row, uint8_t
     KeyCode key = poll_key_in_set(keys);
     if (key) {
       apply_key(e, key);
+      assert(fits_field(e));
       draw_field(e.field, e.text);
     } else if (caps_lock_active() != caps_shown) {
       caps_shown = !caps_shown;

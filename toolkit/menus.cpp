@@ -1,6 +1,7 @@
 #include "toolkit/menus.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "toolkit/message_lines.h"
@@ -75,6 +76,7 @@ int32_t run_menu_loop(const Menu* menu, int32_t initial, const char* prompt, con
         selected = hit;
         done = true;
       }
+      assert(selected >= 1 && selected <= menu->count);
       std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
       draw_item(menu, selected, copy, true);
     }

@@ -1,6 +1,7 @@
 #include "toolkit/scrolling_list.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "platform/bios.h"
@@ -154,6 +155,10 @@ int32_t run_scrolling_list(const Menu* menu, int32_t initial, const char* prompt
       place_list_window(menu, selected, &first_visible, &last_visible);
       draw_scrolling_list(menu, selected);
     }
+    // The selection stays among the items and inside the window, which stays in the list.
+    assert(selected >= 1 && selected <= menu->count);
+    assert(first_visible >= 1 && first_visible <= selected && selected <= last_visible &&
+           last_visible <= menu->count);
     std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
     draw_item_at(menu, selected, first_visible, copy, true);
   }
