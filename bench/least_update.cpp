@@ -1,6 +1,7 @@
 #include "bench/least_update.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 

@@ -21,7 +21,7 @@ constexpr int REAP_POLL_MS = 5;
 constexpr int TERMINATE_WAIT_MS = 2000;
 
 // Reads the start of a small /proc file into buf, NUL-terminated.
-bool read_proc_fields(const char* path, char* buf, size_t size) {
+bool read_proc_file(const char* path, char* buf, size_t size) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   ssize_t n = read(fd, buf, size - 1);
@@ -36,7 +36,7 @@ bool read_proc_fields(const char* path, char* buf, size_t size) {
 void note_peak_rss(PtyProcess& p) {
   char path[64], buf[4096];
   std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(p.pid));
-  if (!read_proc_fields(path, buf, sizeof buf)) return;
+  if (!read_proc_file(path, buf, sizeof buf)) return;
   const char* line = std::strstr(buf, "VmHWM:");
   if (!line) return;  // a zombie has no memory left to show
   long kib = std::strtol(line + std::strlen("VmHWM:"), nullptr, 10);
@@ -131,10 +131,10 @@ int64_t pty_cpu_ns(const PtyProcess& p) {
   char path[64], buf[1024];
   // The scheduler's own count of time on a CPU (user and system), in ns.
   std::snprintf(path, sizeof path, "/proc/%d/schedstat", static_cast<int>(p.pid));
-  if (read_proc_fields(path, buf, sizeof buf)) return std::strtoll(buf, nullptr, 10);
+  if (read_proc_file(path, buf, sizeof buf)) return std::strtoll(buf, nullptr, 10);
   // Otherwise utime + stime in clock ticks: fields 14 and 15, after the ")" of the name.
   std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(p.pid));
-  if (!read_proc_fields(path, buf, sizeof buf)) return -1;
+  if (!read_proc_file(path, buf, sizeof buf)) return -1;
   const char* s = std::strrchr(buf, ')');
   if (!s) return -1;
   s += 2;  // field 3, the state
