@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string tmux(const TmuxSession& s) { return "tmux -S " + shell_quote(s.socket) + " "; }
+std::string tmux(const TmuxSession& s) {
+  return "tmux -S " + shell_quote(s.socket) + " ";
+}
 
 std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -43,7 +45,9 @@ std::string shell_output(const std::string& command) {
   return out;
 }
 
-std::string memorilux_binary() { return MEMORILUX_BINARY; }
+std::string memorilux_binary() {
+  return MEMORILUX_BINARY;
+}
 
 bool tmux_start(TmuxSession& s, const std::string& term, int width, int height,
                 const std::string& dir) {
@@ -52,18 +56,19 @@ bool tmux_start(TmuxSession& s, const std::string& term, int width, int height,
   std::string folder = dir.empty() ? std::string(tmpl) : dir;
   s.socket = std::string(tmpl) + "/tmux.sock";
   s.pane = "e2e:0.0";
+  s.folder = folder;
   std::string cmd = tmux(s) + "-f /dev/null new-session -d -s e2e -x " + std::to_string(width) +
                     " -y " + std::to_string(height) + " -c " + shell_quote(folder) +
-                    " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " +
-                    "\"env TERM=" + term + " PS1='\\$ ' bash --norc --noprofile\" 2>&1";
+                    " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \"env TERM=" + term +
+                    " PS1='\\$ ' bash --norc --noprofile\" 2>&1";
   std::string err = shell_output(cmd);
   if (!err.empty()) {
     std::fprintf(stderr, "tmux: %s\n", err.c_str());
     return false;
   }
-  shell_output(tmux(s) + "set -s escape-time 10 \\; set -g status off \\; "
-                         "set -g default-terminal " + term + " \\; "
-                         "set -g window-size manual 2>&1");
+  std::string options = "set -s escape-time 10 \\; set -g status off \\; set -g default-terminal " +
+                        term + " \\; set -g window-size manual";
+  shell_output(tmux(s) + options + " 2>&1");
   shell_output(tmux(s) + "resize-window -t e2e -x " + std::to_string(width) + " -y " +
                std::to_string(height) + " 2>&1");
   return tmux_wait_for(s, "$");
@@ -123,17 +128,16 @@ std::string tmux_row(TmuxSession& s, int row) {
   return row >= 0 && row < static_cast<int>(rows.size()) ? rows[row] : std::string();
 }
 
-namespace {
-template <class Pred>
-bool wait_until(Pred pred, std::chrono::milliseconds timeout) {
+bool tmux_wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (pred()) return true;
+    if (condition()) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
+namespace {
 bool screen_has(TmuxSession& s, const std::string& text) {
   for (const auto& r : tmux_capture(s))
     if (r.find(text) != std::string::npos) return true;
@@ -142,16 +146,17 @@ bool screen_has(TmuxSession& s, const std::string& text) {
 }  // namespace
 
 bool tmux_wait_for(TmuxSession& s, const std::string& text, std::chrono::milliseconds timeout) {
-  return wait_until([&] { return screen_has(s, text); }, timeout);
+  return tmux_wait_until([&] { return screen_has(s, text); }, timeout);
 }
 
 bool tmux_wait_gone(TmuxSession& s, const std::string& text, std::chrono::milliseconds timeout) {
-  return wait_until([&] { return !screen_has(s, text); }, timeout);
+  return tmux_wait_until([&] { return !screen_has(s, text); }, timeout);
 }
 
 bool tmux_wait_row(TmuxSession& s, int row, const std::string& contains,
                    std::chrono::milliseconds timeout) {
-  return wait_until([&] { return tmux_row(s, row).find(contains) != std::string::npos; }, timeout);
+  return tmux_wait_until([&] { return tmux_row(s, row).find(contains) != std::string::npos; },
+                         timeout);
 }
 
 bool tmux_cursor(TmuxSession& s, int* x, int* y, bool* visible) {

@@ -4,19 +4,21 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 struct TmuxSession {
   std::string socket;  // path of the private server's socket
   std::string pane;    // target of the pane
+  std::string folder;  // the shell's working folder
 };
 
 // Starts a private tmux server with one 80x25 window running a shell in dir
 // (a fresh temporary folder when empty), with a short escape-time, TERM as
 // given, and a UTF-8 locale. Returns false when tmux can't be started.
-bool tmux_start(TmuxSession& s, const std::string& term = "screen", int width = 80,
-                int height = 25, const std::string& dir = "");
+bool tmux_start(TmuxSession& s, const std::string& term = "screen", int width = 80, int height = 25,
+                const std::string& dir = "");
 void tmux_stop(TmuxSession& s);
 
 // Types a shell command line and Enter.
@@ -34,6 +36,9 @@ std::vector<std::string> tmux_capture(TmuxSession& s);
 std::vector<std::string> tmux_capture_escapes(TmuxSession& s);
 std::string tmux_row(TmuxSession& s, int row);
 
+// Waits until the condition holds (checked every 20 ms); false after the timeout.
+bool tmux_wait_until(const std::function<bool()>& condition,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 // Waits until some row contains the text (UTF-8); false after the timeout.
 bool tmux_wait_for(TmuxSession& s, const std::string& text,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
