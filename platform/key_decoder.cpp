@@ -122,15 +122,11 @@ int utf8_length(unsigned char lead) {
   return 0;
 }
 
-int find_final(const FinalKey* table, int count, unsigned char final_byte) {
-  for (int i = 0; i < count; ++i)
-    if (table[i].final_byte == final_byte) return table[i].code;
-  return SWALLOWED;
-}
-
 template <int N>
 int find_final(const FinalKey (&table)[N], unsigned char final_byte) {
-  return find_final(table, N, final_byte);
+  for (const FinalKey& k : table)
+    if (k.final_byte == final_byte) return k.code;
+  return SWALLOWED;
 }
 
 // The first parameter of a sequence whose parameters are digits and ';' only

@@ -8,8 +8,8 @@
 // CSI [ A-E, keypad in application mode), with their modifiers dropped (Ctrl-
 // Right is Right); Esc with a letter or digit as the PC's Alt key; typed UTF-8
 // converted to code page 437. Every code it gives lies in 1..511: a character
-// code page 437 lacks, and every byte of invalid UTF-8, is KEY_UNMAPPABLE; a
-// sequence it doesn't know is swallowed whole.
+// code page 437 lacks is KEY_UNMAPPABLE, and so is each broken piece of
+// invalid UTF-8; a sequence it doesn't know is swallowed whole.
 #pragma once
 
 #include <cstdint>
