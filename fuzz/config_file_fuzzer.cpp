@@ -6,7 +6,7 @@
 // trailing white space, and is not a comment or blank line; the line count
 // grows by at least one per line and stays within the file; the end stays
 // the end; the settings stay in their ranges; at most one notice per physical
-// line; nothing is left allocated.
+// line; nothing is left allocated and no file open.
 #include <unistd.h>
 
 #include <cstddef>
@@ -19,6 +19,7 @@
 #include "app/settings.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/scripted_device.h"
+#include "support/session.h"
 #include "toolkit/memory.h"
 #include "toolkit/text_files.h"
 #include "toolkit/toolkit_state.h"
@@ -107,6 +108,14 @@ void read_with_load_settings(size_t size, uint8_t start_level) {
   FUZZ_CHECK(difficulty < LEVEL_COUNT, "difficulty %d", difficulty);
 }
 
+// Nothing a reading allocated or opened may outlast it.
+void check_released(long live, long files, const char* reading) {
+  FUZZ_CHECK(mem_live_blocks() == live, "%s left %ld blocks allocated", reading,
+             mem_live_blocks() - live);
+  FUZZ_CHECK(open_file_count() == files, "%s left %ld files open", reading,
+             open_file_count() - files);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -125,18 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(write_input(data, size), "could not write %s", file_name.c_str());
   uint8_t pick = size > 0 ? data[size - 1] : 0;
   long live = mem_live_blocks();
+  long files = open_file_count();
 
   scripted_device_install();
   read_with_line_reader(size);
-  FUZZ_CHECK(mem_live_blocks() == live, "line reader left %ld blocks", mem_live_blocks() - live);
+  check_released(live, files, "the line reader");
 
   read_with_load_settings(size, static_cast<uint8_t>(pick % LEVEL_COUNT));
-  FUZZ_CHECK(mem_live_blocks() == live, "load_settings left %ld blocks", mem_live_blocks() - live);
+  check_released(live, files, "load_settings");
 
   mem_fail_at(1 + pick % FAILURE_POINTS, (pick & 0x80) != 0);
   read_with_load_settings(size, 0);
   mem_fail_never();
-  FUZZ_CHECK(mem_live_blocks() == live, "out of memory, load_settings left %ld blocks",
-             mem_live_blocks() - live);
+  check_released(live, files, "load_settings out of memory");
   return 0;
 }

@@ -3,20 +3,21 @@
 //
 // Each input byte is one step:
 //   below the size of REACTIVE_KEYS   that key (the keys the program reacts to);
-//   ANSWER                            types the number shown last;
+//   ANSWER                            types the number shown last, then Enter;
 //   CAPS_LOCK                         Caps Lock changes;
 //   ANY_KEY hi lo                     any key code, 1 to 511;
-//   MEMORY_RUNS_OUT n                 allocation n + 1 from now fails (with bit 7:
-//                                     and every later one, for the rest of the run);
+//   MEMORY_RUNS_OUT n                 allocation n % 64 + 1 from now fails (with
+//                                     bit 7: and every later one, for the rest of
+//                                     the run);
 //   any other byte                    that character.
 //
-// Checked, each time the program looks for a key: the cursor and the text
-// window lie on the 80x25 screen; while the answer is being typed, its field
-// on the play window's answer row is exactly as wide as the longest number,
-// nothing shows beside it and the cursor stands inside it. At the end: the
-// program ended, and left nothing allocated. Writes outside the screen model
-// and selections outside a menu's items are caught by the sanitizers and the
-// toolkit's assertions.
+// Checked at every key the program reads, on the screen it showed when it
+// asked: the cursor and the text window lie on the 80x25 screen; while the
+// answer is typed, its field on the play window's answer row is exactly as
+// wide as the longest number, nothing shows beside it and the cursor stands
+// inside it. At the end: the program ended, and left nothing allocated and no
+// file open. Writes outside the screen model and selections outside a menu's
+// items are caught by the sanitizers and the toolkit's assertions.
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,13 +25,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <string>
 
 #include "app/settings.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/device.h"
 #include "platform/screen_model.h"
 #include "platform/scripted_device.h"
 #include "support/session.h"
@@ -57,24 +56,20 @@ const int REACTIVE_KEYS[] = {
 constexpr int REACTIVE_COUNT = static_cast<int>(std::size(REACTIVE_KEYS));
 static_assert(REACTIVE_COUNT < ANSWER);
 
-// The game's play window, its number and answer rows, and the editor's key help.
+// The game's play window, its answer row, and the editor's key help.
 constexpr int PLAY_TOP = 8, PLAY_LEFT = 28, PLAY_RIGHT = 52;
-constexpr int NUMBER_ROW = PLAY_TOP + 3, ANSWER_ROW = PLAY_TOP + 4;
+constexpr int ANSWER_ROW = PLAY_TOP + 4;
 constexpr int RED = 4;
-constexpr unsigned NUMBER_SHOWN_MS = 1000;
 const char* const EDITOR_HELP = "Escribe y edita el texto";
 
-struct Fuzzing {
+struct Steps {
   const uint8_t* data;
   size_t size;
   size_t next;
-  std::deque<int> typed;  // keys of an answer not yet read
-  std::string shown;      // the number shown last
   bool caps;
-  bool looked;  // the screen was checked since the last key
-  Device scripted;
+  std::string shown;  // the number shown last
 };
-Fuzzing run;
+Steps steps;
 
 void check_model() {
   const ScreenModel& m = screen_model();
@@ -104,87 +99,46 @@ void check_answer_field() {
              "editor's cursor at %d,%d, field %d to %d", m.cursor_row, m.cursor_col, first, last);
 }
 
-void look_at_screen() {
-  if (run.looked) return;
-  run.looked = true;
+void look_at_screen(int) {
   check_model();
   check_answer_field();
 }
 
-// Reads the number while it is shown: the digits on the play window's number row.
-void on_delay(unsigned ms) {
-  if (ms != NUMBER_SHOWN_MS) return;
-  std::string digits;
-  for (int col = PLAY_LEFT + 1; col < PLAY_RIGHT; ++col) {
-    uint8_t c = screen_char(NUMBER_ROW, col);
-    if (c >= '0' && c <= '9') digits += static_cast<char>(c);
-  }
-  if (!digits.empty()) run.shown = digits;
+void remember_number(unsigned milliseconds) {
+  std::string number = number_on_show(milliseconds);
+  if (!number.empty()) steps.shown = number;
 }
 
-// Applies the next step when it is not a key, so that the program finds no
-// key waiting once after it; true when a key is next.
-bool key_ahead() {
-  if (!run.typed.empty()) return true;
-  if (run.next >= run.size) return false;
-  uint8_t step = run.data[run.next];
-  if (step == CAPS_LOCK) {
-    run.caps = !run.caps;
-  } else if (step == MEMORY_RUNS_OUT && run.next + 1 < run.size) {
-    uint8_t n = run.data[++run.next];
-    mem_fail_at(1 + n % FAILURE_POINTS, (n & FOR_THE_REST) != 0);
-  } else if (step == ANSWER) {
-    for (char c : run.shown) run.typed.push_back(static_cast<unsigned char>(c));
-    run.typed.push_back(KEY_ENTER);
-    ++run.next;
-    return true;
-  } else {
+// The session's player: queues the next key the input makes, with the events
+// before it; false when the input is over.
+bool play() {
+  while (steps.next < steps.size) {
+    uint8_t step = steps.data[steps.next++];
+    bool has_argument = steps.next < steps.size;
+    if (step < REACTIVE_COUNT) {
+      script_key(REACTIVE_KEYS[step]);
+    } else if (step == ANSWER) {
+      script_text(steps.shown.c_str());
+      script_key(KEY_ENTER);
+    } else if (step == CAPS_LOCK) {
+      steps.caps = !steps.caps;
+      script_caps_lock_change(steps.caps);
+      continue;
+    } else if (step == MEMORY_RUNS_OUT && has_argument) {
+      uint8_t n = steps.data[steps.next++];
+      mem_fail_at(1 + n % FAILURE_POINTS, (n & FOR_THE_REST) != 0);
+      continue;
+    } else if (step == ANY_KEY && steps.next + 1 < steps.size) {
+      int high = steps.data[steps.next++];
+      int low = steps.data[steps.next++];
+      script_key((high << 8 | low) % HIGHEST_CODE + 1);
+    } else {
+      script_key(step);
+    }
     return true;
   }
-  ++run.next;
   return false;
 }
-
-bool steps_left() {
-  return !run.typed.empty() || run.next < run.size;
-}
-
-int next_key() {
-  if (!run.typed.empty()) {
-    int key = run.typed.front();
-    run.typed.pop_front();
-    return key;
-  }
-  uint8_t step = run.data[run.next++];
-  if (step < REACTIVE_COUNT) return REACTIVE_KEYS[step];
-  if (step == ANY_KEY && run.next + 1 < run.size) {
-    int high = run.data[run.next++];
-    int low = run.data[run.next++];
-    return (high << 8 | low) % HIGHEST_CODE + 1;
-  }
-  return step;
-}
-
-int fuzz_read_key() {
-  look_at_screen();
-  run.looked = false;
-  while (steps_left())
-    if (key_ahead()) return next_key();
-  return run.scripted.read_key();
-}
-
-// Once the steps are over, a key is always waiting: the session's leaving
-// keys, without the idle polls the scripted device counts before giving them.
-bool fuzz_key_waiting() {
-  look_at_screen();
-  return key_ahead() || !steps_left();
-}
-
-bool fuzz_caps_lock() {
-  return run.caps;
-}
-
-Device fuzz_device;
 
 }  // namespace
 
@@ -202,26 +156,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scripted_device_install();
-  run.data = data;
-  run.size = size;
-  run.next = 0;
-  run.typed.clear();
-  run.shown.clear();
-  run.caps = false;
-  run.looked = false;
-  run.scripted = device();
-  fuzz_device = run.scripted;
-  fuzz_device.read_key = fuzz_read_key;
-  fuzz_device.key_waiting = fuzz_key_waiting;
-  fuzz_device.caps_lock = fuzz_caps_lock;
-  device_install(&fuzz_device);
-  scripted_on_delay(on_delay);
+  watch_session_keys(look_at_screen);
+  scripted_on_delay(remember_number);
+  steps = Steps{data, size, 0, false, {}};
 
   long live = mem_live_blocks();
-  SessionResult result = run_whole_program({"memorilux"});
+  long files = open_file_count();
+  SessionResult result = run_whole_program({"memorilux"}, DEFAULT_LEAVE_CYCLES, play);
   mem_fail_never();
+  scripted_on_delay(nullptr);
   FUZZ_CHECK(result.ended, "the program could not be left: %s", result.error.c_str());
   FUZZ_CHECK(mem_live_blocks() == live, "%ld blocks left allocated", mem_live_blocks() - live);
-  scripted_on_delay(nullptr);
+  FUZZ_CHECK(open_file_count() == files, "%ld files left open", open_file_count() - files);
   return 0;
 }
