@@ -128,6 +128,17 @@ std::string tmux_row(TmuxSession& s, int row) {
   return row >= 0 && row < static_cast<int>(rows.size()) ? rows[row] : std::string();
 }
 
+std::string tmux_columns(const std::string& row, int column, int count) {
+  std::string out;
+  int at = -1;
+  for (unsigned char c : row) {
+    if ((c & 0xC0) != 0x80) ++at;
+    if (at >= column + count) break;
+    if (at >= column) out += static_cast<char>(c);
+  }
+  return out;
+}
+
 bool tmux_wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -166,4 +177,114 @@ bool tmux_cursor(TmuxSession& s, int* x, int* y, bool* visible) {
   if (std::sscanf(out.c_str(), "%d %d %d", x, y, &flag) != 3) return false;
   *visible = flag != 0;
   return true;
+}
+
+namespace {
+
+constexpr const char* MODES_FILE = ".modos-antes";
+
+struct Sgr {
+  int fg = -1, bg = -1;
+  bool bold = false;
+};
+
+// Applies the parameters of one SGR sequence ("1;32", "38;5;10", "" for reset).
+void apply_sgr(Sgr& sgr, const std::string& params) {
+  std::vector<int> p;
+  std::istringstream in(params);
+  for (std::string item; std::getline(in, item, ';');)
+    p.push_back(item.empty() ? 0 : std::atoi(item.c_str()));
+  if (p.empty()) p.push_back(0);
+  for (size_t i = 0; i < p.size(); ++i) {
+    int v = p[i];
+    if (v == 0) {
+      sgr = Sgr{};
+    } else if (v == 1) {
+      sgr.bold = true;
+    } else if (v == 22) {
+      sgr.bold = false;
+    } else if (v >= 30 && v <= 37) {
+      sgr.fg = v - 30;
+    } else if (v == 39) {
+      sgr.fg = -1;
+    } else if (v >= 40 && v <= 47) {
+      sgr.bg = v - 40;
+    } else if (v == 49) {
+      sgr.bg = -1;
+    } else if (v >= 90 && v <= 97) {
+      sgr.fg = v - 90 + 8;
+    } else if (v >= 100 && v <= 107) {
+      sgr.bg = v - 100 + 8;
+    } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      (v == 38 ? sgr.fg : sgr.bg) = p[i + 2];
+      i += 2;
+    } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+      i += 4;  // direct colour: not used by the program
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<TmuxCell>> tmux_capture_cells(TmuxSession& s) {
+  std::vector<std::vector<TmuxCell>> rows;
+  Sgr sgr;  // tmux carries the colours from one row to the next
+  for (const std::string& line : tmux_capture_escapes(s)) {
+    std::vector<TmuxCell> cells;
+    for (size_t i = 0; i < line.size();) {
+      unsigned char c = static_cast<unsigned char>(line[i]);
+      if (c == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
+        size_t end =
+            line.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", i + 2);
+        if (end == std::string::npos) break;
+        if (line[end] == 'm') apply_sgr(sgr, line.substr(i + 2, end - i - 2));
+        i = end + 1;
+      } else if (c < ' ') {
+        ++i;  // shift-in and shift-out of the line-drawing set
+      } else {
+        size_t n = 1;
+        while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80) ++n;
+        cells.push_back({line.substr(i, n), sgr.fg, sgr.bg, sgr.bold});
+        i += n;
+      }
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+int tmux_foreground_pid(TmuxSession& s) {
+  int shell =
+      std::atoi(shell_output(tmux(s) + "display -p -t " + s.pane + " '#{pane_pid}'").c_str());
+  if (shell <= 0) return 0;
+  std::string stat = shell_output("cat /proc/" + std::to_string(shell) + "/stat 2>/dev/null");
+  size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return 0;
+  // After the name: state, parent, group, session, terminal, foreground group.
+  std::istringstream fields(stat.substr(name_end + 1));
+  std::string state;
+  int parent = 0, group = 0, session = 0, terminal = 0, foreground = 0;
+  fields >> state >> parent >> group >> session >> terminal >> foreground;
+  return foreground > 0 && foreground != shell ? foreground : 0;
+}
+
+void tmux_note_modes(TmuxSession& s) {
+  tmux_run(s, std::string("stty -g > ") + MODES_FILE);
+}
+
+bool tmux_shell_answer(TmuxSession& s, int* status, bool* same_modes) {
+  std::string tag = "respuesta" + std::to_string(++s.answers) + " ";
+  tmux_run(s, "echo \"" + tag + "$? $(stty -g | cmp -s - " + MODES_FILE +
+                  " && echo iguales || echo otros)\"");
+  return tmux_wait_until([&] {
+    for (const auto& row : tmux_capture(s)) {
+      char modes[16] = {0};
+      if (row.rfind(tag, 0) == 0 &&
+          std::sscanf(row.c_str() + tag.size(), "%d %15s", status, modes) == 2) {
+        *same_modes = std::string(modes) == "iguales";
+        return true;
+      }
+    }
+    return false;
+  });
 }

@@ -12,6 +12,7 @@ struct TmuxSession {
   std::string socket;  // path of the private server's socket
   std::string pane;    // target of the pane
   std::string folder;  // the shell's working folder
+  int answers = 0;     // questions put to the shell so far (tmux_shell_answer)
 };
 
 // Starts a private tmux server with one 80x25 window running a shell in dir
@@ -35,6 +36,9 @@ void tmux_resize(TmuxSession& s, int width, int height);
 std::vector<std::string> tmux_capture(TmuxSession& s);
 std::vector<std::string> tmux_capture_escapes(TmuxSession& s);
 std::string tmux_row(TmuxSession& s, int row);
+// The text of count screen cells of a captured UTF-8 row from a column on
+// (what is missing at the row's end is left out).
+std::string tmux_columns(const std::string& row, int column, int count);
 
 // Waits until the condition holds (checked every 20 ms); false after the timeout.
 bool tmux_wait_until(const std::function<bool()>& condition,
@@ -48,6 +52,30 @@ bool tmux_wait_row(TmuxSession& s, int row, const std::string& contains,
 // Waits until the text is gone from the screen.
 bool tmux_wait_gone(TmuxSession& s, const std::string& text,
                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// One cell of a capture with colours: its character as UTF-8 and its look.
+// Colours are -1 for the terminal's own, 0-7, 8-15 for the bright ones
+// (SGR 90-97 and 100-107 or 38;5;8-15), or up to 255.
+struct TmuxCell {
+  std::string text;
+  int fg = -1;
+  int bg = -1;
+  bool bold = false;
+};
+// The pane's cells, row by row, as capture-pane -e describes them (rows end
+// where tmux trims them).
+std::vector<std::vector<TmuxCell>> tmux_capture_cells(TmuxSession& s);
+
+// The process leading the job in the pane's foreground (the program the
+// shell runs), or 0 when the shell itself is in the foreground.
+int tmux_foreground_pid(TmuxSession& s);
+
+// Notes the shell's terminal modes (stty -g) in its folder.
+void tmux_note_modes(TmuxSession& s);
+// Asks the shell for the last exit status and whether its terminal modes are
+// those noted; false when no answer comes. Asked in a command line of its
+// own, since bash drops the rest of a line whose program ended by Ctrl-C.
+bool tmux_shell_answer(TmuxSession& s, int* status, bool* same_modes);
 
 // The pane's cursor (x, y) and whether it is shown.
 bool tmux_cursor(TmuxSession& s, int* x, int* y, bool* visible);
