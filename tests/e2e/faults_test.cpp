@@ -82,14 +82,29 @@ bool all_digits(const std::string& s) {
 
 // What a screen shows, colours included, and where its cursor is.
 struct Picture {
-  std::vector<std::string> rows;
+  std::vector<std::vector<TmuxCell>> cells;
   int x = -1, y = -1;
   bool cursor_shown = false;
 };
 
 bool same_picture(const Picture& a, const Picture& b) {
-  if (a.rows != b.rows || a.cursor_shown != b.cursor_shown) return false;
+  if (!tmux_screens_look_alike(a.cells, b.cells) || a.cursor_shown != b.cursor_shown) return false;
   return !a.cursor_shown || (a.x == b.x && a.y == b.y);
+}
+
+// The rows where two pictures differ, as text.
+std::string differing_rows(const Picture& a, const Picture& b) {
+  std::string out;
+  for (size_t r = 0; r < a.cells.size() || r < b.cells.size(); ++r) {
+    std::vector<std::vector<TmuxCell>> row_a(1), row_b(1);
+    if (r < a.cells.size()) row_a[0] = a.cells[r];
+    if (r < b.cells.size()) row_b[0] = b.cells[r];
+    if (tmux_screens_look_alike(row_a, row_b)) continue;
+    std::string text;
+    for (const TmuxCell& cell : row_b[0]) text += cell.text;
+    out += "row " + std::to_string(r) + ": " + text + "\n";
+  }
+  return out;
 }
 
 class Faults : public ::testing::TestWithParam<std::tuple<PlaceInfo, ActionInfo, const char*>> {
@@ -112,7 +127,7 @@ class Faults : public ::testing::TestWithParam<std::tuple<PlaceInfo, ActionInfo,
 
   Picture picture() {
     Picture p;
-    p.rows = tmux_capture_escapes(tmux);
+    p.cells = tmux_capture_cells(tmux);
     EXPECT_TRUE(tmux_cursor(tmux, &p.x, &p.y, &p.cursor_shown));
     return p;
   }
@@ -120,21 +135,11 @@ class Faults : public ::testing::TestWithParam<std::tuple<PlaceInfo, ActionInfo,
   // Waits until the pane shows the picture; tells the rows that differ if not.
   void expect_picture(const Picture& expected, const char* what) {
     Picture now;
-    bool same = tmux_wait_until([&] {
-      now = picture();
-      return same_picture(now, expected);
-    });
-    if (same) return;
-    auto plain = tmux_capture(tmux);
-    std::string differences;
-    for (size_t r = 0; r < expected.rows.size() || r < now.rows.size(); ++r)
-      if (r >= expected.rows.size() || r >= now.rows.size() || expected.rows[r] != now.rows[r])
-        differences +=
-            "row " + std::to_string(r) + ": " + (r < plain.size() ? plain[r] : "") + "\n";
+    if (tmux_wait_until([&] { return same_picture(now = picture(), expected); })) return;
     ADD_FAILURE() << what << " is not the screen it should be; cursor " << now.x << "," << now.y
                   << (now.cursor_shown ? " shown" : " hidden") << ", expected " << expected.x << ","
                   << expected.y << (expected.cursor_shown ? " shown" : " hidden") << "\n"
-                  << differences;
+                  << differing_rows(expected, now);
   }
 
   // Polls row 11 without pause until a number of the length stands in the

@@ -231,8 +231,8 @@ class Terminals : public ::testing::TestWithParam<Terminal> {
       }
       const TmuxCell& cell = screen[c.row][col];
       found += cell.text;
-      if ((cell.fg != want.fg || cell.bg != want.bg || cell.bold != want.bold) &&
-          wrong_look.empty())
+      want.text = cell.text;  // the text is compared as a whole
+      if (!tmux_cells_look_alike(cell, want) && wrong_look.empty())
         wrong_look = " column " + std::to_string(col) + " in " + std::to_string(cell.fg) + " on " +
                      std::to_string(cell.bg) + (cell.bold ? " bold" : "");
     }

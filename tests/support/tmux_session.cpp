@@ -253,6 +253,23 @@ std::vector<std::vector<TmuxCell>> tmux_capture_cells(TmuxSession& s) {
   return rows;
 }
 
+bool tmux_cells_look_alike(const TmuxCell& a, const TmuxCell& b) {
+  if (a.text != b.text || a.bg != b.bg) return false;
+  return a.text == " " || (a.fg == b.fg && a.bold == b.bold);
+}
+
+bool tmux_screens_look_alike(const std::vector<std::vector<TmuxCell>>& a,
+                             const std::vector<std::vector<TmuxCell>>& b) {
+  const TmuxCell blank{" ", -1, -1, false};
+  for (size_t r = 0; r < a.size() || r < b.size(); ++r) {
+    size_t width_a = r < a.size() ? a[r].size() : 0, width_b = r < b.size() ? b[r].size() : 0;
+    for (size_t c = 0; c < width_a || c < width_b; ++c)
+      if (!tmux_cells_look_alike(c < width_a ? a[r][c] : blank, c < width_b ? b[r][c] : blank))
+        return false;
+  }
+  return true;
+}
+
 int tmux_foreground_pid(TmuxSession& s) {
   int shell =
       std::atoi(shell_output(tmux(s) + "display -p -t " + s.pane + " '#{pane_pid}'").c_str());

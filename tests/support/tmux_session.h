@@ -65,6 +65,13 @@ struct TmuxCell {
 // The pane's cells, row by row, as capture-pane -e describes them (rows end
 // where tmux trims them).
 std::vector<std::vector<TmuxCell>> tmux_capture_cells(TmuxSession& s);
+// Whether two cells look the same: the same character and background and,
+// unless the character is a blank, the same foreground and weight.
+bool tmux_cells_look_alike(const TmuxCell& a, const TmuxCell& b);
+// Whether two captures look the same cell by cell (cells left out at a row's
+// end count as blanks in the terminal's own colours).
+bool tmux_screens_look_alike(const std::vector<std::vector<TmuxCell>>& a,
+                             const std::vector<std::vector<TmuxCell>>& b);
 
 // The process leading the job in the pane's foreground (the program the
 // shell runs), or 0 when the shell itself is in the foreground.
