@@ -35,7 +35,12 @@ constexpr int CHOOSER_ROW = 15, CHOOSER_COLUMN = 40;
 constexpr int FIRST_LENGTH = 3;  // N / 2 at Baja
 
 constexpr int PANE_WIDTH = 80, PANE_HEIGHT = 25;
-constexpr int SMALL_WIDTH = 60, SMALL_HEIGHT = 20;
+struct PaneSize {
+  int width, height;
+};
+// One row short, one column short, and both well short.
+constexpr PaneSize WELL_SHORT = {60, 20};
+constexpr PaneSize SMALL_SIZES[] = {{80, 24}, {79, 25}, WELL_SHORT};
 
 enum class Place { bar, chooser, display, answer, notice };
 enum class Action { ctrl_c, sigterm, sighup, sigquit, sigsegv, ctrl_z, resize, resize_typing };
@@ -276,8 +281,8 @@ class Faults : public ::testing::TestWithParam<std::tuple<PlaceInfo, ActionInfo,
     tmux_run(tmux, "fg");
   }
 
-  void make_small() {
-    tmux_resize(tmux, SMALL_WIDTH, SMALL_HEIGHT);
+  void make_small(PaneSize size) {
+    tmux_resize(tmux, size.width, size.height);
     ASSERT_TRUE(tmux_wait_for(tmux, SIZE_NOTICE));
     EXPECT_FALSE(tmux_wait_for(tmux, TITLE, 0ms)) << "the screen is drawn in a pane too small";
   }
@@ -300,12 +305,16 @@ TEST_P(Faults, InterruptedInEachPlace) {
       ASSERT_NO_FATAL_FAILURE(stop_and_continue());
       break;
     case Action::resize:
-      ASSERT_NO_FATAL_FAILURE(make_small());
-      tmux_resize(tmux, PANE_WIDTH, PANE_HEIGHT);
+      for (PaneSize size : SMALL_SIZES) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ASSERT_NO_FATAL_FAILURE(make_small(size));
+        tmux_resize(tmux, PANE_WIDTH, PANE_HEIGHT);
+        ASSERT_TRUE(tmux_wait_row(tmux, 0, TITLE));
+      }
       break;
     case Action::resize_typing:
       // Keys typed while the pane is too small wait, and the notice stays.
-      ASSERT_NO_FATAL_FAILURE(make_small());
+      ASSERT_NO_FATAL_FAILURE(make_small(WELL_SHORT));
       type_going_on();
       EXPECT_FALSE(tmux_wait_for(tmux, TITLE, 300ms)) << "drawn in a pane too small";
       EXPECT_TRUE(tmux_wait_for(tmux, SIZE_NOTICE, 0ms));
