@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,17 @@ constexpr PaneSize WELL_SHORT = {60, 20};
 constexpr PaneSize SMALL_SIZES[] = {{80, 24}, {79, 25}, WELL_SHORT};
 
 enum class Place { bar, chooser, display, answer, notice };
-enum class Action { ctrl_c, sigterm, sighup, sigquit, sigsegv, ctrl_z, resize, resize_typing };
+enum class Action {
+  ctrl_c,
+  sigterm,
+  sighup,
+  sigquit,
+  sigsegv,
+  hang_up,
+  ctrl_z,
+  resize,
+  resize_typing
+};
 
 struct PlaceInfo {
   Place place;
@@ -61,10 +72,15 @@ struct ActionInfo {
   int signal;  // that ends the program, or 0
 };
 constexpr ActionInfo ACTIONS[] = {
-    {Action::ctrl_c, "CtrlC", SIGINT},     {Action::sigterm, "Sigterm", SIGTERM},
-    {Action::sighup, "Sighup", SIGHUP},    {Action::sigquit, "Sigquit", SIGQUIT},
-    {Action::sigsegv, "Sigsegv", SIGSEGV}, {Action::ctrl_z, "CtrlZ", 0},
-    {Action::resize, "Resize", 0},         {Action::resize_typing, "ResizeTyping", 0},
+    {Action::ctrl_c, "CtrlC", SIGINT},
+    {Action::sigterm, "Sigterm", SIGTERM},
+    {Action::sighup, "Sighup", SIGHUP},
+    {Action::sigquit, "Sigquit", SIGQUIT},
+    {Action::sigsegv, "Sigsegv", SIGSEGV},
+    {Action::ctrl_z, "CtrlZ", 0},
+    {Action::hang_up, "HangUp", 0},
+    {Action::resize, "Resize", 0},
+    {Action::resize_typing, "ResizeTyping", 0},
 };
 
 // An 8-colour terminal type and a 256-colour one.
@@ -79,6 +95,14 @@ std::string trim(std::string s) {
 std::string cells(const std::vector<std::string>& screen, int row, int column, int count) {
   return row < static_cast<int>(screen.size()) ? trim(tmux_columns(screen[row], column, count))
                                                : std::string();
+}
+
+// Gone, or a zombie waiting for its parent.
+bool process_ended(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t name_end = stat.rfind(')');
+  return name_end == std::string::npos || stat.compare(name_end, 3, ") Z") == 0;
 }
 
 bool all_digits(const std::string& s) {
@@ -301,6 +325,16 @@ TEST_P(Faults, InterruptedInEachPlace) {
     return;
   }
   switch (action.action) {
+    case Action::hang_up: {
+      // The terminal goes away with the pane: the program must end, not
+      // stay behind reading a terminal that is gone.
+      int pid = tmux_foreground_pid(tmux);
+      ASSERT_GT(pid, 0);
+      tmux_stop(tmux);
+      EXPECT_TRUE(tmux_wait_until([&] { return process_ended(pid); }))
+          << "the program outlived its terminal";
+      return;
+    }
     case Action::ctrl_z:
       ASSERT_NO_FATAL_FAILURE(stop_and_continue());
       break;
