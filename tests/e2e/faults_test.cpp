@@ -2,9 +2,10 @@
 // waits: the bar, the length chooser, the one-second display of a number, the
 // answer field and a notice that waits for Space. Signals that end it must
 // give the shell its screen, cursor and terminal modes back, with the exit
-// status of the signal; a stop and a continue, or a terminal made too small
-// and large again, must bring the whole screen back and let the game go on
-// with nothing lost.
+// status of the signal; a terminal that goes away must end it; a stop and a
+// continue, or a terminal made too small and large again, must bring the
+// whole screen back and let the game go on with nothing lost. Under an
+// 8-colour and a 256-colour terminal type.
 #include <gtest/gtest.h>
 #include <signal.h>
 
