@@ -1,5 +1,11 @@
 #include "platform/terminal_glyphs.h"
 
+#include <langinfo.h>
+
+#include <climits>
+#include <cstring>
+#include <cwchar>
+
 #include "platform/cp437.h"
 #include "platform/screen_model.h"
 
@@ -9,7 +15,97 @@ namespace {
 constexpr int DOS_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int DOS_BLACK = 0, DOS_DARK_GREY = 8, ANSI_GREY = 7;
 constexpr int BASIC_COLOURS = 8, ALL_COLOURS = 16;
+
+// Each line-drawing shape: its letter in the VT100 line-drawing set (the keys
+// of acsc), and what stands for it where the terminal has no such set.
+struct LineLetters {
+  char vt100;
+  char plain;
+};
+constexpr LineLetters LINE_LETTERS[] = {
+    {0, ' '},    // none
+    {'l', '+'},  // ul
+    {'k', '+'},  // ur
+    {'m', '+'},  // ll
+    {'j', '+'},  // lr
+    {'q', '-'},  // hline
+    {'x', '|'},  // vline
+    {'w', '+'},  // ttee
+    {'v', '+'},  // btee
+    {'t', '+'},  // ltee
+    {'u', '+'},  // rtee
+    {'n', '+'},  // plus
+    {'0', '#'},  // block
+    {'a', '#'},  // board
+    {'-', '^'},  // uarrow
+    {'.', 'v'},  // darrow
+    {',', '<'},  // larrow
+    {'+', '>'},  // rarrow
+    {'~', 'o'},  // bullet
+    {'f', 'o'},  // degree
+    {'g', '#'},  // plminus
+};
+static_assert(sizeof LINE_LETTERS / sizeof LINE_LETTERS[0] ==
+              static_cast<int>(LineGlyph::plminus) + 1);
+
+bool printable_ascii(unsigned char b) {
+  return b >= 0x20 && b < 0x7F;
+}
+
+// The byte's true glyph in the locale's encoding, if the locale has it and it
+// takes one column. In an 8-bit encoding the bytes 0x80-0x9F are refused too:
+// a terminal may take them for control characters.
+bool native_glyph(unsigned char b, bool utf8, Glyph& g) {
+  wchar_t wc = static_cast<wchar_t>(CP437_TO_UNICODE[b]);
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  size_t n = std::wcrtomb(bytes, wc, &state);
+  if (n == static_cast<size_t>(-1) || n == 0 || n > GLYPH_MAX_BYTES || wcwidth(wc) != 1)
+    return false;
+  for (size_t i = 0; i < n; ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    bool ok = c < 0x80 ? printable_ascii(c) : utf8 || c >= 0xA0;
+    if (!ok) return false;
+  }
+  std::memcpy(g.bytes, bytes, n);
+  g.length = static_cast<unsigned char>(n);
+  return true;
+}
+
+// The terminal's character for a line-drawing letter, or 0.
+char acs_character(const char* acsc, char letter) {
+  if (!acsc || letter == 0) return 0;
+  for (const char* p = acsc; p[0] && p[1]; p += 2)
+    if (p[0] == letter) return printable_ascii(static_cast<unsigned char>(p[1])) ? p[1] : 0;
+  return 0;
+}
+
+void set_single(Glyph& g, char c, bool line_drawing) {
+  g.bytes[0] = c;
+  g.length = 1;
+  g.line_drawing = line_drawing;
+}
+
 }  // namespace
+
+void glyph_table_build(GlyphTable& table, const char* acsc) {
+  const char* codeset = nl_langinfo(CODESET);
+  bool utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
+  for (int b = 0; b < 256; ++b) {
+    Glyph& g = table.of[b];
+    g = Glyph{};
+    auto byte = static_cast<unsigned char>(b);
+    if (native_glyph(byte, utf8, g)) continue;
+    LineGlyph shape = cp437_line_glyph(byte);
+    if (shape != LineGlyph::none) {
+      const LineLetters& letters = LINE_LETTERS[static_cast<int>(shape)];
+      char acs = acs_character(acsc, letters.vt100);
+      set_single(g, acs ? acs : letters.plain, acs != 0);
+    } else {
+      set_single(g, cp437_ascii_fallback(byte), false);
+    }
+  }
+}
 
 char cp437_ascii_fallback(unsigned char c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<char>(c);

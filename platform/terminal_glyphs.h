@@ -36,6 +36,23 @@ enum class LineGlyph {
 };
 LineGlyph cp437_line_glyph(unsigned char c);
 
+// The bytes a terminal is sent for each code page 437 byte: its true glyph in
+// the locale's encoding where the locale can show it one column wide, else a
+// character of the line-drawing set, else a plain ASCII stand-in. Never a
+// control character, whatever the byte.
+inline constexpr int GLYPH_MAX_BYTES = 7;
+struct Glyph {
+  char bytes[GLYPH_MAX_BYTES];
+  unsigned char length;
+  bool line_drawing;  // to be sent with the line-drawing set on
+};
+struct GlyphTable {
+  Glyph of[256];
+};
+// Uses the current locale; acsc is the terminal's line-drawing pairs, null
+// when it has no line-drawing set to switch to.
+void glyph_table_build(GlyphTable& table, const char* acsc);
+
 // The terminal's colour number (ANSI order: 1 red, 4 blue) of a DOS colour
 // 0-15; 8-15 are the bright ones.
 int dos_colour_to_ansi(int dos);
