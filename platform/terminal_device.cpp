@@ -1,6 +1,5 @@
 #include "platform/terminal_device.h"
 
-#include <curses.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <glob.h>
@@ -8,23 +7,21 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
-#include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_caps.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_output.h"
 
 namespace {
 
@@ -40,14 +37,7 @@ constexpr int KEY_QUEUE_SIZE = 4096;
 constexpr int READ_CHUNK = 256;
 constexpr int READ_ROOM_NEEDED = READ_CHUNK + KEY_DECODER_MAX_OUT;
 
-constexpr int EXIT_STATUS_CANNOT_START = 1;
 constexpr int FATAL_SIGNAL_STACK_SIZE = 64 * 1024;
-
-constexpr const char* CURSOR_SHAPE_BLOCK = "\033[2 q";    // steady block
-constexpr const char* CURSOR_SHAPE_DEFAULT = "\033[0 q";  // the terminal's own
-constexpr const char* LINUX_CURSOR_BLOCK = "\033[?8c";
-constexpr const char* LINUX_CURSOR_DEFAULT = "\033[?0c";
-constexpr const char* LINUX_BELL_DEFAULTS = "\033[10]\033[11]";
 
 constexpr const char* MESSAGE_NOT_A_TERMINAL =
     "memorilux: necesita un terminal; la entrada y la salida estándar no pueden ser un fichero ni "
@@ -66,8 +56,6 @@ constexpr const char* SIZE_NOTICES[] = {
     "Necesita 80x25",
 };
 
-enum class CursorLook { unknown, hidden, block, normal };
-
 struct KeyQueue {
   int codes[KEY_QUEUE_SIZE];
   int head;
@@ -76,19 +64,19 @@ struct KeyQueue {
 
 struct Terminal {
   bool opened;
-  bool curses_started;
-  bool full_screen;
-  SCREEN* screen;
+  bool set_up;       // program modes, keys and leaving bytes prepared
+  bool full_screen;  // the program's screen is wanted...
+  bool taken;        // ...and the terminal is in its modes (not while stopped)
   termios saved_termios;
   bool have_termios;
-  bool native_glyph[256];  // the locale can show the true glyph of the byte
-  int colours;             // 16, 8, or 0 for none
+  termios program_termios;
+  bool have_program_termios;
+  TerminalCaps caps;
+  GlyphTable glyphs;
+  TerminalOutput out;
+  int rows, cols;
   bool linux_console;
-  ScreenCell shown[SCREEN_ROWS][SCREEN_COLS];
-  bool shown_valid;
   bool too_small;
-  CursorLook shown_look;
-  int shown_cursor_row, shown_cursor_col;
   KeyDecoder decoder;
   KeyQueue keys;
   int signal_pipe[2] = {-1, -1};
@@ -99,9 +87,6 @@ struct Terminal {
   bool caps_value;
   bool tone_pending;
   unsigned tone_hertz;
-  // Written after endwin: a clear where there is no alternate screen, the
-  // Linux console's bell put back.
-  char after_leaving[64];
   // Written by the fatal-signal handler, which may not allocate.
   char restore[256];
   size_t restore_length;
@@ -114,37 +99,6 @@ uint64_t monotonic_ms() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-}
-
-void write_all(const char* s, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(STDOUT_FILENO, s, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    s += w;
-    n -= static_cast<size_t>(w);
-  }
-}
-
-// Bytes of our own go straight to the terminal; ncurses has flushed its own
-// by then (every doupdate, curs_set and endwin does), so nothing interleaves.
-void write_str(const char* s) {
-  std::fflush(stdout);
-  write_all(s, std::strlen(s));
-}
-
-const char* capability(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
-  return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
-}
-
-// Appends to a fixed buffer, cutting what doesn't fit.
-void append(char* buffer, size_t size, const char* s) {
-  if (!s) return;
-  size_t used = std::strlen(buffer);
-  std::snprintf(buffer + used, size - used, "%s", s);
 }
 
 // ---- the key queue ------------------------------------------------------
@@ -168,125 +122,7 @@ int queue_pop() {
   return code;
 }
 
-// ---- colours and glyphs -------------------------------------------------
-
-// Every attribute has a pair of its own: pair 0 would be the terminal's
-// default colours, not black.
-short pair_for(int fg, int bg) {
-  if (tty.colours >= 16) return static_cast<short>(1 + bg * 16 + fg);
-  return static_cast<short>(bg * 8 + fg);  // black on black (0) is drawn as a blank
-}
-
-void init_colour_pairs() {
-  if (!has_colors() || start_color() != OK) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8 + 1) {
-    tty.colours = 16;
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg)
-        init_pair(pair_for(fg, bg), static_cast<short>(fg), static_cast<short>(bg));
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
-    tty.colours = 8;
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 8; ++fg)
-        if (bg != 0 || fg != 0)
-          init_pair(pair_for(fg, bg), static_cast<short>(fg), static_cast<short>(bg));
-  }
-}
-
-// Which bytes the locale shows as themselves, one terminal column wide; the
-// others go through the line-drawing set or a plain letter.
-void find_native_glyphs() {
-  for (int b = 0; b < 256; ++b) {
-    wchar_t wc = static_cast<wchar_t>(CP437_TO_UNICODE[b]);
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    tty.native_glyph[b] =
-        std::wcrtomb(bytes, wc, &state) != static_cast<size_t>(-1) && wcwidth(wc) == 1;
-  }
-}
-
-chtype line_glyph_chtype(LineGlyph g) {
-  switch (g) {
-    case LineGlyph::ul:
-      return ACS_ULCORNER;
-    case LineGlyph::ur:
-      return ACS_URCORNER;
-    case LineGlyph::ll:
-      return ACS_LLCORNER;
-    case LineGlyph::lr:
-      return ACS_LRCORNER;
-    case LineGlyph::hline:
-      return ACS_HLINE;
-    case LineGlyph::vline:
-      return ACS_VLINE;
-    case LineGlyph::ttee:
-      return ACS_TTEE;
-    case LineGlyph::btee:
-      return ACS_BTEE;
-    case LineGlyph::ltee:
-      return ACS_LTEE;
-    case LineGlyph::rtee:
-      return ACS_RTEE;
-    case LineGlyph::plus:
-      return ACS_PLUS;
-    case LineGlyph::block:
-      return ACS_BLOCK;
-    case LineGlyph::board:
-      return ACS_CKBOARD;
-    case LineGlyph::uarrow:
-      return ACS_UARROW;
-    case LineGlyph::darrow:
-      return ACS_DARROW;
-    case LineGlyph::larrow:
-      return ACS_LARROW;
-    case LineGlyph::rarrow:
-      return ACS_RARROW;
-    case LineGlyph::bullet:
-      return ACS_BULLET;
-    case LineGlyph::degree:
-      return ACS_DEGREE;
-    case LineGlyph::plminus:
-      return ACS_PLMINUS;
-    case LineGlyph::none:
-      break;
-  }
-  return 0;
-}
-
-// Writing the bottom-right cell makes ncurses answer ERR although the cell is
-// drawn: results are not checked.
-void draw_cell(int row, int col, ScreenCell cell) {
-  CellColours look = cell_colours(cell.attr, tty.colours);
-  unsigned char ch = look.blank ? ' ' : cell.ch;
-  attr_t attrs = A_NORMAL;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.dim) attrs |= A_DIM;
-  if (look.reverse) attrs |= A_REVERSE;
-  short pair = tty.colours ? pair_for(look.foreground, look.background) : 0;
-  if (tty.native_glyph[ch]) {
-    wchar_t text[2] = {static_cast<wchar_t>(CP437_TO_UNICODE[ch]), 0};
-    cchar_t cc;
-    setcchar(&cc, text, attrs, pair, nullptr);
-    mvwadd_wch(stdscr, row, col, &cc);
-  } else {
-    chtype glyph = line_glyph_chtype(cp437_line_glyph(ch));
-    if (glyph == 0) glyph = static_cast<unsigned char>(cp437_ascii_fallback(ch));
-    mvwaddch(stdscr, row, col, glyph | attrs | COLOR_PAIR(pair));
-  }
-}
-
 // ---- showing the model --------------------------------------------------
-
-void set_cursor_look(CursorLook look) {
-  if (look == tty.shown_look) return;
-  tty.shown_look = look;
-  curs_set(look == CursorLook::hidden ? 0 : 1);
-  if (look == CursorLook::hidden) return;
-  if (tty.linux_console)
-    write_str(look == CursorLook::block ? LINUX_CURSOR_BLOCK : LINUX_CURSOR_DEFAULT);
-  else
-    write_str(look == CursorLook::block ? CURSOR_SHAPE_BLOCK : CURSOR_SHAPE_DEFAULT);
-}
 
 // Word-wraps a text into rows of at most width columns (a longer word is
 // cut) and answers how many rows it needs; only the first max_rows are kept.
@@ -314,137 +150,116 @@ int wrap_words(const char* text, int width, char text_rows[][SCREEN_COLS + 1], i
   return used > 0 ? count + 1 : count;
 }
 
+// Reads the terminal's size; false when it can't be known.
+bool read_size() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+  tty.rows = ws.ws_row;
+  tty.cols = ws.ws_col;
+  output_set_size(tty.out, tty.rows, tty.cols);
+  return true;
+}
+
 void show_size_notice() {
   constexpr int MAX_ROWS = SCREEN_ROWS;
   char text_rows[MAX_ROWS][SCREEN_COLS + 1];
-  int width = COLS < SCREEN_COLS ? COLS : SCREEN_COLS;
-  int height = LINES < MAX_ROWS ? LINES : MAX_ROWS;
+  int width = tty.cols < SCREEN_COLS ? tty.cols : SCREEN_COLS;
+  int height = tty.rows < MAX_ROWS ? tty.rows : MAX_ROWS;
   int count = 0;
   for (const char* notice : SIZE_NOTICES) {
     count = wrap_words(notice, width, text_rows, MAX_ROWS);
     if (count <= height) break;
   }
   if (count > height) count = height;
-  wattrset(stdscr, A_NORMAL);
-  werase(stdscr);
-  int top = (LINES - count) / 2;
+  output_clear(tty.out);
+  int top = (tty.rows - count) / 2;
   for (int i = 0; i < count; ++i) {
     int length = static_cast<int>(std::strlen(text_rows[i]));
-    mvwaddstr(stdscr, top + i, (COLS - length) / 2, text_rows[i]);
+    output_text(tty.out, top + i, (tty.cols - length) / 2, text_rows[i]);
   }
-  curs_set(0);
-  tty.shown_look = CursorLook::unknown;
-  wnoutrefresh(stdscr);
-  doupdate();
+  output_hide_cursor(tty.out);
 }
 
 bool big_enough() {
-  return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS;
+  return tty.rows >= SCREEN_ROWS && tty.cols >= SCREEN_COLS;
 }
 
-// Sends the cells that changed since the last time, the cursor and its shape.
+// Sends what changed since the last time, the cursor and its shape, in one
+// write before any wait.
 void present() {
-  if (!tty.full_screen) return;
+  if (!tty.full_screen || !tty.taken) return;
   if (!big_enough()) {
     if (!tty.too_small) {
       tty.too_small = true;
       show_size_notice();
     }
-    return;
-  }
-  bool changed = false;
-  if (tty.too_small || !tty.shown_valid) {
+  } else {
+    if (tty.too_small) output_forget(tty.out);
     tty.too_small = false;
-    tty.shown_valid = false;
-    wattrset(stdscr, A_NORMAL);
-    werase(stdscr);
-    changed = true;
+    output_screen(tty.out, screen_model());
   }
-  const ScreenModel& m = screen_model();
-  for (int r = 0; r < SCREEN_ROWS; ++r)
-    for (int c = 0; c < SCREEN_COLS; ++c) {
-      ScreenCell cell = m.cells[r][c];
-      ScreenCell& was = tty.shown[r][c];
-      if (tty.shown_valid && cell.ch == was.ch && cell.attr == was.attr) continue;
-      draw_cell(r, c, cell);
-      was = cell;
-      changed = true;
-    }
-  tty.shown_valid = true;
-  bool on_screen = m.cursor_row >= 0 && m.cursor_row < SCREEN_ROWS && m.cursor_col >= 0 &&
-                   m.cursor_col < SCREEN_COLS;
-  CursorLook look = cursor_is_hidden(m) || !on_screen      ? CursorLook::hidden
-                    : m.cursor_start < CURSOR_NORMAL_START ? CursorLook::block
-                                                           : CursorLook::normal;
-  if (look != CursorLook::hidden &&
-      (m.cursor_row != tty.shown_cursor_row || m.cursor_col != tty.shown_cursor_col)) {
-    tty.shown_cursor_row = m.cursor_row;
-    tty.shown_cursor_col = m.cursor_col;
-    changed = true;
-  }
-  if (look != tty.shown_look) changed = true;
-  if (!changed) return;
-  if (look != CursorLook::hidden) wmove(stdscr, m.cursor_row, m.cursor_col);
-  wnoutrefresh(stdscr);
-  doupdate();
-  set_cursor_look(look);
+  output_flush(tty.out);
 }
 
 void redraw_everything() {
   if (!tty.full_screen) return;
-  tty.shown_valid = false;
   tty.too_small = false;
-  tty.shown_look = CursorLook::unknown;
-  tty.shown_cursor_row = -1;
-  clearok(curscr, TRUE);
+  output_forget(tty.out);
   present();
 }
 
 // ---- leaving and coming back --------------------------------------------
 
-void leave_curses_for_now() {
-  write_str(tty.linux_console ? LINUX_CURSOR_DEFAULT : CURSOR_SHAPE_DEFAULT);
-  endwin();
-  write_str(tty.after_leaving);
-  tty.shown_look = CursorLook::unknown;
+void apply_program_modes() {
+  if (tty.have_program_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.program_termios);
+}
+
+void take_terminal() {
+  apply_program_modes();
+  output_take_screen(tty.out);
+  tty.taken = true;
+}
+
+// The shell's screen and modes back, once the bytes are out.
+void give_terminal_back() {
+  if (!tty.taken) return;
+  output_leave_screen(tty.out);
+  output_flush(tty.out);
+  if (tty.have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.saved_termios);
+  tty.taken = false;
 }
 
 // Takes the terminal again after the process was stopped (the shell may have
 // changed its modes and drawn on it) or resized, and draws it all.
 void take_terminal_back(bool continued) {
   if (!tty.full_screen) return;
-  if (continued) reset_prog_mode();
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-    resize_term(ws.ws_row, ws.ws_col);
+  if (!tty.taken)
+    take_terminal();
+  else if (continued)
+    apply_program_modes();
+  read_size();
   redraw_everything();
 }
 
 void build_leaving_sequences() {
-  bool alternate_screen = capability("smcup") != nullptr;
-  tty.after_leaving[0] = '\0';
-  if (!alternate_screen) {
-    append(tty.after_leaving, sizeof tty.after_leaving, capability("clear"));
-  }
-  if (tty.linux_console) append(tty.after_leaving, sizeof tty.after_leaving, LINUX_BELL_DEFAULTS);
-  tty.restore[0] = '\0';
-  append(tty.restore, sizeof tty.restore, capability("sgr0"));
-  append(tty.restore, sizeof tty.restore, capability("cnorm"));
-  append(tty.restore, sizeof tty.restore,
-         tty.linux_console ? LINUX_CURSOR_DEFAULT : CURSOR_SHAPE_DEFAULT);
-  append(tty.restore, sizeof tty.restore, capability("rmcup"));
-  append(tty.restore, sizeof tty.restore, tty.after_leaving);
-  tty.restore_length = std::strlen(tty.restore);
+  tty.restore_length = output_leaving_bytes(tty.caps, tty.restore, sizeof tty.restore);
 }
 
-// The key decoder needs the bytes the keys send: no flow control taking
-// Ctrl-S and Ctrl-Q, no changes to carriage returns, all eight bits.
-void set_input_modes() {
-  termios t{};
-  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+// Keys one by one without echo, Ctrl-C and Ctrl-Z still signals. The key
+// decoder needs the bytes the keys send: no flow control taking Ctrl-S and
+// Ctrl-Q, no changes to carriage returns, all eight bits. The output writer
+// moves with carriage returns and line feeds: they must arrive as sent.
+void prepare_program_modes() {
+  if (!tty.have_termios) return;
+  termios t = tty.saved_termios;
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ISTRIP | INLCR | IGNCR | ICRNL);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &t);
-  def_prog_mode();
+  t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONLRET);
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  t.c_lflag |= ISIG | NOFLSH;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  tty.program_termios = t;
+  tty.have_program_termios = true;
 }
 
 // ---- signals ------------------------------------------------------------
@@ -465,7 +280,7 @@ void on_signal(int sig) {
 // A crash gives the terminal back with async-signal-safe calls only, then
 // ends the process by the same signal.
 void on_fatal_signal(int sig) {
-  if (tty.full_screen) (void)!::write(STDOUT_FILENO, tty.restore, tty.restore_length);
+  if (tty.taken) (void)!::write(STDOUT_FILENO, tty.restore, tty.restore_length);
   if (tty.have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.saved_termios);
   signal(sig, SIG_DFL);
   raise(sig);
@@ -511,7 +326,7 @@ void restore_default_signals() {
 // Stops with the terminal as the shell had it. SIGSTOP, since a SIGTSTP the
 // program raises itself is discarded when its process group is orphaned.
 void suspend() {
-  if (tty.full_screen) leave_curses_for_now();
+  give_terminal_back();
   kill(getpid(), SIGSTOP);
 }
 
@@ -579,7 +394,7 @@ void learn_terminfo_keys() {
               {"kf6", 64},   {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},
               {"kf11", 133}, {"kf12", 134}, {"kcbt", 15}};
   for (const auto& k : KEYS)
-    if (const char* seq = capability(k.cap))
+    if (const char* seq = terminfo_string(k.cap))
       key_decoder_learn(tty.decoder, seq, EXTENDED_KEY_BASE + k.scan);
 }
 
@@ -656,13 +471,14 @@ void tone_stop() {
 // Rings the bell for a tone that has just started; the Linux console can give
 // the bell the tone's pitch and length.
 void ring_bell(unsigned ms) {
-  if (!tty.full_screen) return;
+  if (!tty.taken) return;
   if (tty.linux_console) {
     char seq[48];
     std::snprintf(seq, sizeof seq, "\033[10;%u]\033[11;%u]", tty.tone_hertz, ms);
-    write_str(seq);
+    output_bytes(tty.out, seq);
   }
-  write_str("\a");
+  output_bytes(tty.out, tty.caps.bel ? tty.caps.bel : "\a");
+  output_flush(tty.out);
 }
 
 void delay(unsigned ms) {
@@ -689,34 +505,18 @@ uint32_t ticks_since_midnight() {
 
 // ---- full screen --------------------------------------------------------
 
-void start_curses() {
-  tty.screen = newterm(nullptr, stdout, stdin);
-  if (!tty.screen) {
-    std::fprintf(stderr, "%s\n", MESSAGE_CANNOT_PREPARE);
-    std::exit(EXIT_STATUS_CANNOT_START);
-  }
-  tty.curses_started = true;
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);  // keys are decoded from the bytes themselves
-  typeahead(-1);
-  leaveok(stdscr, FALSE);
-  set_input_modes();
-  init_colour_pairs();
+void set_up_terminal() {
+  prepare_program_modes();
   learn_terminfo_keys();
   build_leaving_sequences();
-  // ncurses leaves handlers it finds in place, but put ours back in case.
-  install_signal_handlers();
+  tty.set_up = true;
 }
 
 void enter_full_screen() {
   if (!tty.full_screen) {
-    if (!tty.curses_started)
-      start_curses();
-    else
-      reset_prog_mode();
+    if (!tty.set_up) set_up_terminal();
+    read_size();
+    take_terminal();
     tty.full_screen = true;
   }
   redraw_everything();
@@ -724,7 +524,7 @@ void enter_full_screen() {
 
 void leave_full_screen() {
   if (!tty.full_screen) return;
-  leave_curses_for_now();
+  give_terminal_back();
   tty.full_screen = false;
   tty.too_small = false;
 }
@@ -741,30 +541,33 @@ bool terminal_device_open(const char** error_message) {
     *error_message = MESSAGE_NOT_A_TERMINAL;
     return false;
   }
-  std::setlocale(LC_ALL, "");  // before the terminal library looks at anything
+  std::setlocale(LC_ALL, "");  // before the glyphs the locale can show are looked at
   const char* name = std::getenv("TERM");
-  int err = 0;
-  if (!name || !*name || setupterm(nullptr, STDOUT_FILENO, &err) != OK) {
+  if (!name || !*name || !terminfo_open()) {
     *error_message = MESSAGE_BAD_TERM;
     return false;
   }
-  bool addressable = capability("cup") && capability("clear");
-  del_curterm(cur_term);
-  if (!addressable) {
+  if (!terminfo_string("cup") || !terminfo_string("clear")) {
+    terminfo_close();
     *error_message = MESSAGE_NO_CURSOR_ADDRESSING;
     return false;
   }
   if (pipe2(tty.signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    terminfo_close();
     *error_message = MESSAGE_CANNOT_PREPARE;
     return false;
   }
   tty.linux_console = std::strcmp(name, "linux") == 0 || std::strncmp(name, "linux-", 6) == 0;
   tty.have_termios = tcgetattr(STDIN_FILENO, &tty.saved_termios) == 0;
-  find_native_glyphs();
+  terminal_caps_load(tty.caps, tty.linux_console);
+  bool line_drawing = tty.caps.smacs && tty.caps.rmacs;
+  glyph_table_build(tty.glyphs, line_drawing ? tty.caps.acsc : nullptr);
+  tty.rows = terminfo_number("lines", SCREEN_ROWS);
+  tty.cols = terminfo_number("cols", SCREEN_COLS);
+  output_init(tty.out, &tty.caps, &tty.glyphs, STDOUT_FILENO, tty.rows, tty.cols);
+  read_size();
   key_decoder_reset(tty.decoder);
   open_caps_lock_source();
-  // Installed before the terminal library starts, which then keeps its own
-  // handlers (that end the process without giving everything back) away.
   install_signal_handlers();
   tty.opened = true;
   std::atexit(terminal_device_close);
@@ -775,11 +578,6 @@ bool terminal_device_open(const char** error_message) {
 void terminal_device_close() {
   if (!tty.opened) return;
   if (tty.full_screen) leave_full_screen();
-  if (tty.curses_started) {
-    delscreen(tty.screen);
-    tty.curses_started = false;
-    tty.screen = nullptr;
-  }
   if (tty.have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.saved_termios);
   restore_default_signals();
 }
