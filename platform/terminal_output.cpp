@@ -409,6 +409,8 @@ void erase_run(TerminalOutput& out, const ScreenCell* cells, int row, int col, i
 }
 
 void update_row(TerminalOutput& out, const ScreenCell* cells, int row) {
+  // Most rows of most updates are as they were: one comparison, not 80.
+  if (out.shown_valid && std::memcmp(out.shown[row], cells, sizeof out.shown[row]) == 0) return;
   for (int col = 0; col < SCREEN_COLS;) {
     if (!needs_sending(out, row, col, cells[col])) {
       out.shown[row][col] = cells[col];
