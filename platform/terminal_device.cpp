@@ -77,6 +77,7 @@ struct Terminal {
   int rows, cols;
   bool linux_console;
   bool too_small;
+  unsigned stops;  // times the program was stopped and continued
   KeyDecoder decoder;
   KeyQueue keys;
   int signal_pipe[2] = {-1, -1};
@@ -327,6 +328,7 @@ void restore_default_signals() {
 // program raises itself is discarded when its process group is orphaned.
 void suspend() {
   give_terminal_back();
+  ++tty.stops;
   kill(getpid(), SIGSTOP);
 }
 
@@ -340,6 +342,7 @@ void handle_signals() {
       if (sig == SIGWINCH) {
         redraw = true;
       } else if (sig == SIGCONT) {
+        ++tty.stops;  // stopped from outside
         redraw = continued = true;
       } else if (sig == SIGTSTP) {
         suspend();  // returns once continued; the note of SIGCONT is read next
@@ -487,9 +490,19 @@ void delay(unsigned ms) {
     tty.tone_pending = false;
     ring_bell(ms);
   }
-  uint64_t deadline = monotonic_ms() + ms;
-  for (uint64_t now = monotonic_ms(); now < deadline; now = monotonic_ms())
-    pump_input(static_cast<int>(deadline - now));
+  // Only time the screen can be seen counts: a stop, or a terminal too small
+  // for the screen, doesn't use up the second a number is shown for.
+  uint64_t left = ms;
+  uint64_t last = monotonic_ms();
+  while (left > 0) {
+    bool seen = !tty.too_small;
+    unsigned stops = tty.stops;
+    pump_input(seen ? static_cast<int>(left) : -1);
+    uint64_t now = monotonic_ms();
+    uint64_t passed = now - last;
+    last = now;
+    if (seen && stops == tty.stops) left -= passed < left ? passed : left;
+  }
 }
 
 uint32_t ticks_since_midnight() {
