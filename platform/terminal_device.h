@@ -1,4 +1,4 @@
-// The device that shows the screen model on the user's terminal (ncursesw) and
+// The device that shows the screen model on the user's terminal (through terminfo) and
 // reads its keyboard.
 #pragma once
 
