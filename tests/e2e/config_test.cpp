@@ -2,28 +2,10 @@
 
 #include <string>
 
-#include "platform/cp437.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
-
-// Characters col to col + length - 1 of a UTF-8 row, as UTF-8.
-std::string cells(const std::string& row, int col, int length) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(row.data());
-  int n = static_cast<int>(row.size()), at = 0, start = -1, end = n;
-  for (int i = 0; i < n; ++at) {
-    if (at == col) start = i;
-    if (at == col + length) {
-      end = i;
-      break;
-    }
-    char32_t c = 0;
-    int size = utf8_decode(bytes + i, n - i, &c);
-    i += size > 0 ? size : 1;
-  }
-  return start < 0 ? std::string() : row.substr(start, end - start);
-}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -50,8 +32,8 @@ class Config : public ::testing::Test {
     ASSERT_TRUE(tmux_wait_row(tmux, 2, "Salida"));
     tmux_keys(tmux, {"o"});
     ASSERT_TRUE(tmux_wait_row(tmux, 5, sound));
-    EXPECT_EQ(cells(tmux_row(tmux, 5), 69, 9), sound);
-    EXPECT_EQ(cells(tmux_row(tmux, 6), 69, 5), level);
+    EXPECT_EQ(tmux_columns(tmux_row(tmux, 5), 69, 9), sound);
+    EXPECT_EQ(tmux_columns(tmux_row(tmux, 6), 69, 5), level);
   }
 
   // Esc closes the options window (its value goes), Esc and Enter end the program.

@@ -11,22 +11,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int NUMBER_ROW = 11, WINDOW_TOP = 8, WINDOW_LEFT = 28;
 constexpr int FIRST_LENGTH = 3;  // the chooser's start at the lowest difficulty
 constexpr const char* SIZE_NOTICE = "80 columnas y 25 filas";
 constexpr const char* ANSWER_PROMPT = "Escribe el número";
-
-// The digits shown in the double frame, or "" when no number is shown.
-std::string number_shown(TmuxSession& s) {
-  auto rows = tmux_capture(s);
-  if (rows.size() <= NUMBER_ROW) return "";
-  std::string top = tmux_columns(rows[WINDOW_TOP], WINDOW_LEFT, 1);
-  if (top != "╔") return "";
-  std::string digits;
-  for (char c : rows[NUMBER_ROW])
-    if (c >= '0' && c <= '9') digits += c;
-  return digits;
-}
 
 class Display : public ::testing::Test {
  protected:
@@ -38,7 +25,8 @@ class Display : public ::testing::Test {
     tmux_keys(tmux, {"Enter"});  // the bar opens on "Juego"
     ASSERT_TRUE(tmux_wait_for(tmux, "ARRIBA: +1."));
     tmux_keys(tmux, {"Enter"});
-    ASSERT_TRUE(tmux_wait_until([&] { return number_shown(tmux).size() == FIRST_LENGTH; }));
+    ASSERT_TRUE(tmux_wait_until(
+        [&] { return tmux_number_shown(tmux_capture(tmux)).size() == FIRST_LENGTH; }));
   }
   void TearDown() override { tmux_stop(tmux); }
 };
@@ -48,7 +36,8 @@ TEST_F(Display, ASecondInAPaneTooSmallLeavesTheNumberToBeSeenAfter) {
   ASSERT_TRUE(tmux_wait_for(tmux, SIZE_NOTICE));
   std::this_thread::sleep_for(1500ms);
   tmux_resize(tmux, 80, 25);
-  EXPECT_TRUE(tmux_wait_until([&] { return number_shown(tmux).size() == FIRST_LENGTH; }, 2s))
+  EXPECT_TRUE(tmux_wait_until(
+      [&] { return tmux_number_shown(tmux_capture(tmux)).size() == FIRST_LENGTH; }, 2s))
       << "the number was not shown again once the pane was large enough";
   EXPECT_TRUE(tmux_wait_for(tmux, ANSWER_PROMPT));
 }
@@ -58,7 +47,8 @@ TEST_F(Display, ASecondStoppedLeavesTheNumberToBeSeenAfter) {
   ASSERT_TRUE(tmux_wait_for(tmux, "Stopped"));
   std::this_thread::sleep_for(1500ms);
   tmux_run(tmux, "fg");
-  EXPECT_TRUE(tmux_wait_until([&] { return number_shown(tmux).size() == FIRST_LENGTH; }, 2s))
+  EXPECT_TRUE(tmux_wait_until(
+      [&] { return tmux_number_shown(tmux_capture(tmux)).size() == FIRST_LENGTH; }, 2s))
       << "the number was not shown again after the program continued";
   EXPECT_TRUE(tmux_wait_for(tmux, ANSWER_PROMPT));
 }

@@ -32,7 +32,7 @@ constexpr const char* CONFIG_NOTICE = "Opción no reconocida en la línea 1 del 
 // The game window at Baja: the number on row 11, the prompt on row 10, the
 // 7-cell answer field on row 12 from column 37; the chooser on row 15.
 constexpr int NUMBER_ROW = 11, PROMPT_ROW = 10, FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
-constexpr int WINDOW_TOP = 8, WINDOW_LEFT = 28, WINDOW_INSIDE_LEFT = 29, WINDOW_INSIDE_WIDTH = 23;
+constexpr int WINDOW_INSIDE_LEFT = 29, WINDOW_INSIDE_WIDTH = 23;
 constexpr int CHOOSER_ROW = 15, CHOOSER_COLUMN = 40;
 constexpr int FIRST_LENGTH = 3;  // N / 2 at Baja
 
@@ -87,27 +87,12 @@ constexpr ActionInfo ACTIONS[] = {
 // An 8-colour terminal type and a 256-colour one.
 constexpr const char* TERMS[] = {"screen", "tmux-256color"};
 
-std::string trim(std::string s) {
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-std::string cells(const std::vector<std::string>& screen, int row, int column, int count) {
-  return row < static_cast<int>(screen.size()) ? trim(tmux_columns(screen[row], column, count))
-                                               : std::string();
-}
-
 // Gone, or a zombie waiting for its parent.
 bool process_ended(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t name_end = stat.rfind(')');
   return name_end == std::string::npos || stat.compare(name_end, 3, ") Z") == 0;
-}
-
-bool all_digits(const std::string& s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // What a screen shows, colours included, and where its cursor is.
@@ -172,31 +157,23 @@ class Faults : public ::testing::TestWithParam<std::tuple<PlaceInfo, ActionInfo,
                   << differing_rows(expected, now);
   }
 
-  // Polls row 11 without pause until a number of the length stands in the
-  // double frame: it is there for one second only.
   std::string catch_number(size_t length) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      auto screen = tmux_capture(tmux);
-      std::string shown = cells(screen, NUMBER_ROW, WINDOW_INSIDE_LEFT, WINDOW_INSIDE_WIDTH);
-      if (all_digits(shown) && shown.size() == length &&
-          cells(screen, WINDOW_TOP, WINDOW_LEFT, 1) == "╔")
-        return shown;
-    }
-    ADD_FAILURE() << "no number of " << length << " digits shown";
-    return "";
+    std::string number = tmux_catch_number(tmux, length);
+    EXPECT_FALSE(number.empty()) << "no number of " << length << " digits shown";
+    return number;
   }
 
   // The number hidden, the prompt shown and the answer field holding text.
   bool wait_field(const std::string& text) {
     bool ok = tmux_wait_until([&] {
       auto screen = tmux_capture(tmux);
-      return cells(screen, PROMPT_ROW, WINDOW_INSIDE_LEFT, WINDOW_INSIDE_WIDTH) == ANSWER_PROMPT &&
-             cells(screen, NUMBER_ROW, WINDOW_INSIDE_LEFT, WINDOW_INSIDE_WIDTH).empty() &&
-             cells(screen, FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH) == text;
+      return tmux_cells(screen, PROMPT_ROW, WINDOW_INSIDE_LEFT, WINDOW_INSIDE_WIDTH) ==
+                 ANSWER_PROMPT &&
+             tmux_cells(screen, NUMBER_ROW, WINDOW_INSIDE_LEFT, WINDOW_INSIDE_WIDTH).empty() &&
+             tmux_cells(screen, FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH) == text;
     });
     EXPECT_TRUE(ok) << "answer field ["
-                    << cells(tmux_capture(tmux), FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH)
+                    << tmux_cells(tmux_capture(tmux), FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH)
                     << "], expected [" << text << "]";
     return ok;
   }
@@ -212,7 +189,7 @@ class Faults : public ::testing::TestWithParam<std::tuple<PlaceInfo, ActionInfo,
     tmux_keys(tmux, {"Enter"});  // the bar opens on "Juego"
     ASSERT_TRUE(tmux_wait_for(tmux, GAME_INTRO));
     ASSERT_TRUE(tmux_wait_until([&] {
-      return cells(tmux_capture(tmux), CHOOSER_ROW, CHOOSER_COLUMN, 2) ==
+      return tmux_cells(tmux_capture(tmux), CHOOSER_ROW, CHOOSER_COLUMN, 2) ==
              std::to_string(FIRST_LENGTH);
     }));
     if (place == Place::chooser) return;

@@ -16,57 +16,16 @@ using namespace std::chrono_literals;
 
 constexpr int NUMBER_ROW = 11, ANSWER_ROW = 12, LENGTH_ROW = 15;
 
-// Splits a UTF-8 row into its screen cells.
-std::vector<std::string> cells_of(const std::string& row) {
-  std::vector<std::string> cells;
-  for (size_t i = 0; i < row.size();) {
-    size_t n = 1;
-    while (i + n < row.size() && (static_cast<unsigned char>(row[i + n]) & 0xC0) == 0x80) ++n;
-    cells.push_back(row.substr(i, n));
-    i += n;
-  }
-  return cells;
-}
-
-std::string trim(std::string s) {
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-// Columns [column, column + length) of a row of the pane, blanks trimmed.
-std::string cells(const std::vector<std::string>& screen, int row, int column, int length) {
-  std::string out;
-  if (row >= static_cast<int>(screen.size())) return out;
-  std::vector<std::string> all = cells_of(screen[row]);
-  for (int c = column; c < column + length && c < static_cast<int>(all.size()); ++c) out += all[c];
-  return trim(out);
-}
-
-bool all_digits(const std::string& s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
 class GameEndToEnd : public ::testing::TestWithParam<const char*> {
  protected:
   TmuxSession tmux;
   void SetUp() override { ASSERT_TRUE(tmux_start(tmux, GetParam())); }
   void TearDown() override { tmux_stop(tmux); }
 
-  // Polls row 11 without pause until a number stands inside the double frame;
-  // it is there for one second only.
   std::string catch_number() {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      auto screen = tmux_capture(tmux);
-      std::string number = cells(screen, NUMBER_ROW, 29, 23);
-      if (all_digits(number)) {
-        EXPECT_EQ(cells(screen, 8, 28, 1), "╔");
-        return number;
-      }
-    }
-    ADD_FAILURE() << "no number shown";
-    return "";
+    std::string number = tmux_catch_number(tmux);
+    EXPECT_FALSE(number.empty()) << "no number shown";
+    return number;
   }
 
   // Polls the pane until the predicate holds of it; false after five seconds.
@@ -83,17 +42,18 @@ class GameEndToEnd : public ::testing::TestWithParam<const char*> {
   // column 37, 7 cells) holding the text.
   bool wait_field(const std::string& text) {
     bool ok = wait_screen([&](const auto& screen) {
-      return cells(screen, 10, 32, 17) == "Escribe el número" &&
-             cells(screen, NUMBER_ROW, 29, 23) == "" && cells(screen, ANSWER_ROW, 37, 7) == text;
+      return tmux_cells(screen, 10, 32, 17) == "Escribe el número" &&
+             tmux_cells(screen, NUMBER_ROW, 29, 23) == "" &&
+             tmux_cells(screen, ANSWER_ROW, 37, 7) == text;
     });
-    EXPECT_TRUE(ok) << "answer field [" << cells(tmux_capture(tmux), ANSWER_ROW, 37, 7)
+    EXPECT_TRUE(ok) << "answer field [" << tmux_cells(tmux_capture(tmux), ANSWER_ROW, 37, 7)
                     << "], expected [" << text << "]";
     return ok;
   }
 
   bool wait_length(const std::string& value) {
-    bool ok =
-        wait_screen([&](const auto& screen) { return cells(screen, LENGTH_ROW, 40, 2) == value; });
+    bool ok = wait_screen(
+        [&](const auto& screen) { return tmux_cells(screen, LENGTH_ROW, 40, 2) == value; });
     EXPECT_TRUE(ok) << "length field: " << tmux_row(tmux, LENGTH_ROW);
     return ok;
   }
@@ -105,7 +65,8 @@ TEST_P(GameEndToEnd, AGameTypedBackWithTheEditingKeysAndItsTable) {
   tmux_keys(tmux, {"Enter"});  // the bar starts on "Juego"
   ASSERT_TRUE(tmux_wait_for(tmux, "Debes elegir la longitud del primer número:"));
   auto intro = tmux_capture(tmux);
-  EXPECT_EQ(cells(intro, 4, 9, 70), "Vas a jugar una partida de Memorilux. Aparecerán distintos");
+  EXPECT_EQ(tmux_cells(intro, 4, 9, 70),
+            "Vas a jugar una partida de Memorilux. Aparecerán distintos");
   ASSERT_TRUE(wait_length("3"));
 
   // The first length: 3 to 5, 1, 7, back to 3, then 2.
@@ -202,14 +163,14 @@ TEST_P(GameEndToEnd, AGameTypedBackWithTheEditingKeysAndItsTable) {
     int row = 7 + i;
     SCOPED_TRACE("play " + std::to_string(i + 1));
     EXPECT_EQ(numbers[i].size(), static_cast<size_t>(lengths[i]));
-    EXPECT_EQ(cells(table, row, 7, 2), std::to_string(i + 1));
-    EXPECT_EQ(cells(table, row, 15, 15), numbers[i]);
-    EXPECT_EQ(cells(table, row, 30, 15), i == 3 ? "ñ" : numbers[i]);
-    EXPECT_EQ(cells(table, row, 47, 2), i == 3 ? "No" : "Sí");
-    EXPECT_EQ(cells(table, row, 57, 3), points[i]);
-    EXPECT_EQ(cells(table, row, 67, 4), totals[i]);
+    EXPECT_EQ(tmux_cells(table, row, 7, 2), std::to_string(i + 1));
+    EXPECT_EQ(tmux_cells(table, row, 15, 15), numbers[i]);
+    EXPECT_EQ(tmux_cells(table, row, 30, 15), i == 3 ? "ñ" : numbers[i]);
+    EXPECT_EQ(tmux_cells(table, row, 47, 2), i == 3 ? "No" : "Sí");
+    EXPECT_EQ(tmux_cells(table, row, 57, 3), points[i]);
+    EXPECT_EQ(tmux_cells(table, row, 67, 4), totals[i]);
   }
-  EXPECT_EQ(cells(table, 15, 27, 30), "Puntos obtenidos: 19");
+  EXPECT_EQ(tmux_cells(table, 15, 27, 30), "Puntos obtenidos: 19");
 
   // No more games: back to the bar, and out of the program.
   tmux_keys(tmux, {"n"});

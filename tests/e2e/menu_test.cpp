@@ -34,19 +34,6 @@ std::string colours_before(const std::string& row, const std::string& text) {
   return row.substr(start, row.find('m', start) - start + 1);
 }
 
-// The characters of a captured row from a column on, as UTF-8.
-std::string cells(const std::string& row, int column, int count) {
-  std::string out;
-  int at = 0;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    bool lead = (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
-    if (lead && i > 0) ++at;
-    if (at >= column + count) break;
-    if (at >= column) out += row[i];
-  }
-  return out;
-}
-
 std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -168,10 +155,10 @@ TEST_F(Menu, OptionsChangedShowAtOnceAndTakeEffectInTheNextGame) {
 
   tmux_keys(tmux, {"j"});
   ASSERT_TRUE(tmux_wait_for(tmux, "Debes elegir la longitud del primer número:"));
-  EXPECT_EQ(cells(tmux_row(tmux, 15), 40, 2), " 5");
+  EXPECT_EQ(tmux_columns(tmux_row(tmux, 15), 40, 2), " 5");
   tmux_keys(tmux, {"End"});
   ASSERT_TRUE(tmux_wait_row(tmux, 15, "10"));
-  EXPECT_EQ(cells(tmux_row(tmux, 15), 40, 2), "10");
+  EXPECT_EQ(tmux_columns(tmux_row(tmux, 15), 40, 2), "10");
   tmux_keys(tmux, {"Escape"});
   expect_bar_on("uego");
   leave_through_salida();

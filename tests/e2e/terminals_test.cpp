@@ -31,7 +31,6 @@ constexpr const char* TITLE = "Memorilux   [ v 2.1 ]";
 constexpr const char* SHOWN_NUMBER = "<número>";
 
 // The number on show: row 11, inside the window's columns 29 to 51.
-constexpr int NUMBER_ROW = 11, WINDOW_INSIDE_LEFT = 29, WINDOW_INSIDE_WIDTH = 23;
 
 struct Terminal {
   const char* term;
@@ -180,16 +179,6 @@ int utf8_length(const std::string& s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string trim(std::string s) {
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-bool all_digits(const std::string& s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
 class Terminals : public ::testing::TestWithParam<Terminal> {
  protected:
   TmuxSession tmux;
@@ -249,22 +238,9 @@ class Terminals : public ::testing::TestWithParam<Terminal> {
     return out;
   }
 
-  // Polls without pause until a number of the length stands on row 11: it
-  // is there for one second only.
   bool catch_number(int length) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      auto rows = tmux_capture(tmux);
-      std::string shown =
-          rows.size() > NUMBER_ROW
-              ? trim(tmux_columns(rows[NUMBER_ROW], WINDOW_INSIDE_LEFT, WINDOW_INSIDE_WIDTH))
-              : "";
-      if (all_digits(shown) && utf8_length(shown) == length) {
-        number = shown;
-        return true;
-      }
-    }
-    return false;
+    number = tmux_catch_number(tmux, static_cast<size_t>(length));
+    return !number.empty();
   }
 };
 

@@ -139,6 +139,38 @@ std::string tmux_columns(const std::string& row, int column, int count) {
   return out;
 }
 
+std::string tmux_cells(const std::vector<std::string>& screen, int row, int column, int count) {
+  if (row < 0 || row >= static_cast<int>(screen.size())) return "";
+  std::string s = tmux_columns(screen[row], column, count);
+  s.erase(0, s.find_first_not_of(' '));
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+bool is_all_digits(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+namespace {
+constexpr int PLAY_WINDOW_TOP = 8, PLAY_WINDOW_LEFT = 28;
+constexpr int NUMBER_ROW = 11, NUMBER_LEFT = 29, NUMBER_WIDTH = 23;
+}  // namespace
+
+std::string tmux_number_shown(const std::vector<std::string>& screen) {
+  if (tmux_cells(screen, PLAY_WINDOW_TOP, PLAY_WINDOW_LEFT, 1) != "╔") return "";
+  std::string number = tmux_cells(screen, NUMBER_ROW, NUMBER_LEFT, NUMBER_WIDTH);
+  return is_all_digits(number) ? number : "";
+}
+
+std::string tmux_catch_number(TmuxSession& s, size_t length, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    std::string number = tmux_number_shown(tmux_capture(s));
+    if (!number.empty() && (length == 0 || number.size() == length)) return number;
+  } while (std::chrono::steady_clock::now() < deadline);
+  return "";
+}
+
 bool tmux_wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {

@@ -39,6 +39,18 @@ std::string tmux_row(TmuxSession& s, int row);
 // The text of count screen cells of a captured UTF-8 row from a column on
 // (what is missing at the row's end is left out).
 std::string tmux_columns(const std::string& row, int column, int count);
+// The same for a row of a capture, with the blanks at both ends trimmed off;
+// "" for a row the capture doesn't have.
+std::string tmux_cells(const std::vector<std::string>& screen, int row, int column, int count);
+bool is_all_digits(const std::string& s);
+
+// The number a play of the game is showing: the digits inside the play window
+// (rows 8 to 14, columns 28 to 52) while its frame is double, or "".
+std::string tmux_number_shown(const std::vector<std::string>& screen);
+// Polls until a number of the given length (any length for 0) is shown and
+// returns it; "" after the timeout. A number is shown for one second only.
+std::string tmux_catch_number(TmuxSession& s, size_t length = 0,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Waits until the condition holds (checked every 20 ms); false after the timeout.
 bool tmux_wait_until(const std::function<bool()>& condition,
