@@ -7,9 +7,11 @@
 #include <iterator>
 
 #include "app/results.h"
+#include "app/screen_layout.h"
 #include "app/settings.h"
 #include "platform/speaker.h"
 #include "toolkit/chooser.h"
+#include "toolkit/colours.h"
 #include "toolkit/frames.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"
@@ -22,12 +24,9 @@
 
 namespace {
 
-constexpr int BLACK = 0, GREEN = 2, RED = 4, LIGHT_GREY = 7;
-
 // The game's large frame: one cell of 19 rows by 78 columns from row 1, column 0.
 constexpr uint8_t FRAME_TOP = 1, FRAME_LEFT = 0, FRAME_CELL_HEIGHT = 19, FRAME_CELL_WIDTH = 78;
 constexpr uint8_t SINGLE_LINE = 0, DOUBLE_LINE = 1;
-constexpr int INSIDE_TOP = 2, INSIDE_LEFT = 1, INSIDE_BOTTOM = 20, INSIDE_RIGHT = 78;
 
 constexpr int INTRO_ROW = 4, INTRO_COLUMN = 9;
 const char* const INTRO[] = {
@@ -53,7 +52,6 @@ constexpr unsigned NUMBER_SHOWN_MS = 1000;
 const char* const ANSWER_PROMPT = "Escribe el número"_cp437;
 const char* const ABANDON_QUESTION = "¿Quieres abandonar esta partida?"_cp437;
 const char* const AGAIN_QUESTION = "¿Quieres jugar otra partida?"_cp437;
-const char* const NO_MEMORY = "Falta memoria";
 
 // Every game keeps room for the longest number of the hardest level.
 using GameStrings = std::array<OwnedString, LONGEST_NUMBER>;
@@ -87,7 +85,7 @@ void copy_into(char* game_string, const char* text) {
 
 // A game that can't get its memory ends as if the player had abandoned it.
 bool out_of_memory() {
-  show_notice_space(NO_MEMORY);
+  show_notice_space(NO_MEMORY_NOTICE);
   return false;
 }
 
@@ -103,7 +101,7 @@ void show_number(const WindowBox* window, const char* number) {
   window_put_centered(window, ANSWER_PROMPT, PROMPT_LINE);
 }
 
-enum class Answer { TAKEN, ABANDONED, NO_MEMORY };
+enum class Answer { TAKEN, ABANDONED, OUT_OF_MEMORY };
 
 // Reads the answer into `answer`; Esc asks whether to abandon, and a no asks
 // again in an empty field.
@@ -113,7 +111,7 @@ Answer read_answer(const WindowBox* window, uint8_t max_length, char* answer) {
   uint8_t column = static_cast<uint8_t>(window->left + (width - max_length) / 2);
   for (;;) {
     OwnedString typed = edit_line("", max_length, row, column, RED, LIGHT_GREY);
-    if (!typed) return Answer::NO_MEMORY;
+    if (!typed) return Answer::OUT_OF_MEMORY;
     copy_into(answer, typed.get());
     if (toolkit_state.last_key != KEY_ESC) return Answer::TAKEN;
     if (ask_yes_no(ABANDON_QUESTION)) return Answer::ABANDONED;
@@ -128,7 +126,7 @@ void run_game_setup() {
   draw_grid(SINGLE_LINE, SINGLE_LINE, 1, FRAME_CELL_HEIGHT, 1, FRAME_CELL_WIDTH, FRAME_TOP,
             FRAME_LEFT, BLACK, GREEN);
   for (;;) {
-    clear_box(BLACK, INSIDE_TOP, INSIDE_LEFT, INSIDE_BOTTOM, INSIDE_RIGHT);
+    clear_box(BLACK, GAME_INSIDE_TOP, GAME_INSIDE_LEFT, GAME_INSIDE_BOTTOM, GAME_INSIDE_RIGHT);
     write_introduction();
     first_length =
         static_cast<uint8_t>(choose_number(first_length, LENGTH_FIELD_WIDTH, 1, size,
@@ -147,7 +145,7 @@ bool play_game(uint8_t first_length, uint8_t max_length) {
   GameStrings proposed, answers;
   if (!allocate_strings(proposed, answers)) return out_of_memory();
   uint8_t plays = std::min(game_size(difficulty), LONGEST_NUMBER);
-  clear_box(BLACK, INSIDE_TOP, INSIDE_LEFT, INSIDE_BOTTOM, INSIDE_RIGHT);
+  clear_box(BLACK, GAME_INSIDE_TOP, GAME_INSIDE_LEFT, GAME_INSIDE_BOTTOM, GAME_INSIDE_RIGHT);
   OwnedWindow window = window_new(PLAY_TOP, PLAY_LEFT, PLAY_BOTTOM, PLAY_RIGHT);
   if (!window) return out_of_memory();
 
@@ -157,7 +155,7 @@ bool play_game(uint8_t first_length, uint8_t max_length) {
     copy_into(proposed[i].get(), number);
     show_number(window.get(), number);
     Answer a = read_answer(window.get(), max_length, answers[i].get());
-    if (a == Answer::NO_MEMORY) return out_of_memory();
+    if (a == Answer::OUT_OF_MEMORY) return out_of_memory();
     if (a == Answer::ABANDONED) return false;
     bool right = std::strcmp(proposed[i].get(), answers[i].get()) == 0;
     length = next_length(length, right, max_length);

@@ -3,16 +3,13 @@
 #include <cstdint>
 
 #include "app/help_texts.h"
+#include "app/screen_layout.h"
+#include "toolkit/colours.h"
 #include "toolkit/menus.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"
 
 namespace {
-
-constexpr int BLACK = 0, LIGHT_GREY = 7;
-
-// The work area between the menu bar's frame and the message lines.
-constexpr int WORK_TOP = 4, WORK_BOTTOM = 21, WORK_LEFT = 0, WORK_RIGHT = 79;
 
 // The topic menu's rectangle, under the introduction.
 constexpr uint8_t TOPICS_TOP = 11, TOPICS_LEFT = 29, TOPICS_BOTTOM = 14, TOPICS_RIGHT = 52;

@@ -5,15 +5,15 @@
 #include "app/game.h"
 #include "app/help.h"
 #include "app/options.h"
+#include "app/screen_layout.h"
 #include "app/startup.h"
+#include "toolkit/colours.h"
 #include "toolkit/menus.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 
 namespace {
-
-constexpr int BLACK = 0;
 
 // The bar on row 2, inside the frame of rows 1 to 3.
 constexpr uint8_t BAR_ROW = 2, BAR_LEFT = 2, BAR_RIGHT = 77;
@@ -22,9 +22,6 @@ constexpr int32_t ITEM_EXIT = 1, ITEM_HELP = 2, ITEM_GAME = 3, ITEM_OPTIONS = 4;
 const char* const MAIN_ITEMS[] = {">Salida", "E>xplica", ">Juego", ">Opciones", nullptr};
 
 const char* const EXIT_QUESTION = "¿Quieres terminar el programa?"_cp437;
-
-// The work area between the bar's frame and the message lines.
-constexpr int WORK_TOP = 4, WORK_BOTTOM = 21, WORK_LEFT = 0, WORK_RIGHT = 79;
 
 }  // namespace
 

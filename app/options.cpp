@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "app/screen_layout.h"
 #include "app/settings.h"
+#include "toolkit/colours.h"
 #include "toolkit/frames.h"
 #include "toolkit/menus.h"
 #include "toolkit/message_lines.h"
@@ -13,11 +15,8 @@
 
 namespace {
 
-constexpr uint8_t BLACK = 0, GREEN = 2;
 constexpr uint8_t SINGLE_LINE = 0;
 constexpr uint8_t LEVEL_COUNT = 3;
-
-const char* const NO_MEMORY = "Falta memoria";
 
 // The options window at the right-hand end of the work area: the list of the
 // two settings on the left, their values from 15 columns in.
@@ -75,7 +74,7 @@ void write_values(const WindowBox* w) {
 void run_options() {
   OwnedWindow window = window_new(OPTIONS_TOP, OPTIONS_LEFT, OPTIONS_BOTTOM, OPTIONS_RIGHT);
   if (!window) {
-    show_notice_space(NO_MEMORY);
+    show_notice_space(NO_MEMORY_NOTICE);
     return;
   }
   const WindowBox* w = window.get();
@@ -101,7 +100,7 @@ void run_options() {
 uint8_t choose_difficulty(uint8_t current) {
   OwnedWindow window = window_new(LEVELS_TOP, LEVELS_LEFT, LEVELS_BOTTOM, LEVELS_RIGHT);
   if (!window) {
-    show_notice_space(NO_MEMORY);
+    show_notice_space(NO_MEMORY_NOTICE);
     return current;
   }
   const WindowBox* w = window.get();

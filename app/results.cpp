@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/screen_layout.h"
+#include "toolkit/colours.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 
@@ -10,10 +12,7 @@ const uint8_t SCORE_TABLE[LONGEST_NUMBER + 1] = {0, 0, 1, 2, 3, 5, 7, 11, 15, 22
 
 namespace {
 
-constexpr int BLACK = 0, GREEN = 2, LIGHT_GREY = 7;
-
 // The inside of the game's frame.
-constexpr int INSIDE_TOP = 2, INSIDE_LEFT = 1, INSIDE_BOTTOM = 20, INSIDE_RIGHT = 78;
 
 constexpr int TITLE_ROW = 3, TITLE_COLUMN = 27;
 const char* const TITLE = "Resultado de la partida";
@@ -70,7 +69,7 @@ void show_results(const char* const* proposed, const char* const* answers, uint8
   uint8_t length = std::clamp<uint8_t>(first_length, 1, max);
   plays = std::min(plays, LONGEST_NUMBER);
 
-  clear_box(BLACK, INSIDE_TOP, INSIDE_LEFT, INSIDE_BOTTOM, INSIDE_RIGHT);
+  clear_box(BLACK, GAME_INSIDE_TOP, GAME_INSIDE_LEFT, GAME_INSIDE_BOTTOM, GAME_INSIDE_RIGHT);
   set_colours(BLACK, LIGHT_GREY);
   set_highlight(true);
   put_text_at(TITLE_ROW, TITLE_COLUMN, TITLE);

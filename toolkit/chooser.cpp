@@ -1,12 +1,12 @@
 #include "toolkit/chooser.h"
 
+#include "toolkit/colours.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"
 
 namespace {
 
-constexpr int BLACK = 0;
 constexpr int SMALL_STEP = 1;
 constexpr int LARGE_STEP = 10;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "toolkit/colours.h"
 #include "toolkit/frames.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_lines.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int BLACK = 0;
-constexpr int GREEN = 2;
 constexpr uint8_t FIRST_LINE = 22;
 constexpr uint8_t SECOND_LINE = 23;
 constexpr uint8_t RULE_COLUMN = 70;  // between the help and the indicators

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "toolkit/colours.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 #include "toolkit/strings.h"
@@ -14,7 +15,6 @@ constexpr int FIRST_LINE = 22;
 constexpr int SECOND_LINE = 23;
 constexpr int INDICATOR_COLUMN = 71;
 constexpr uint8_t MESSAGE_WIDTH = 80;
-constexpr int BLACK = 0, GREEN = 2, RED = 4, LIGHT_GREY = 7;
 
 constexpr uint16_t NOTICE_TONE_HZ = 100;
 constexpr double NOTICE_TONE_SECONDS = 1.0;
