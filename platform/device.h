@@ -21,6 +21,9 @@ struct Device {
   void (*tone_stop)();
   void (*delay_ms)(unsigned milliseconds);  // shows the model, then waits
   uint32_t (*ticks_since_midnight)();       // the PC clock: 1193180/65536 per second
+  // Shows the model and acts on the signals noted, without waiting: called
+  // before and during work that may block (opening and reading a file).
+  void (*service)();
 };
 
 void device_install(const Device* device);

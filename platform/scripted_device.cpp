@@ -109,9 +109,13 @@ uint32_t ticks() {
   return state.ticks;
 }
 
+void service() {
+  ++state.presents;
+}
+
 const Device SCRIPTED_DEVICE = {
     enter_full_screen, leave_full_screen, read_key, key_waiting, caps_lock,
-    tone_start,        tone_stop,         delay,    ticks};
+    tone_start,        tone_stop,         delay,    ticks,       service};
 
 }  // namespace
 

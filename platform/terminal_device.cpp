@@ -542,9 +542,15 @@ void leave_full_screen() {
   tty.too_small = false;
 }
 
-const Device TERMINAL_DEVICE = {enter_full_screen,   leave_full_screen, read_key,  key_waiting,
-                                caps_lock,           tone_start,        tone_stop, delay,
-                                ticks_since_midnight};
+void service() {
+  present();
+  handle_signals();
+}
+
+const Device TERMINAL_DEVICE = {enter_full_screen, leave_full_screen, read_key,
+                                key_waiting,       caps_lock,         tone_start,
+                                tone_stop,         delay,             ticks_since_midnight,
+                                service};
 
 }  // namespace
 
