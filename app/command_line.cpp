@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/startup.h"
+#include "app/program_identity.h"
 #include "platform/cp437.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/help_texts.h"
 
-#include "app/startup.h"
+#include "app/program_identity.h"
 #include "toolkit/text.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "app/help.h"
 #include "app/options.h"
 #include "app/screen_layout.h"
-#include "app/startup.h"
 #include "toolkit/colours.h"
+#include "toolkit/frames.h"
 #include "toolkit/menus.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"
@@ -24,6 +24,10 @@ const char* const MAIN_ITEMS[] = {">Salida", "E>xplica", ">Juego", ">Opciones", 
 const char* const EXIT_QUESTION = "¿Quieres terminar el programa?"_cp437;
 
 }  // namespace
+
+void draw_menu_bar_frame() {
+  draw_grid(0, 0, 1, 1, 1, 78, 1, 0, 0, 2);
+}
 
 // The bar reopens on the item just used; Esc asks the same question as
 // "Salida", and a no brings the bar back on "Salida". Every pass leaves the

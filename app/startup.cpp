@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app/main_menu.h"
+#include "app/program_identity.h"
 #include "app/settings.h"
 #include "platform/bios.h"
-#include "toolkit/frames.h"
 #include "toolkit/screen.h"
 #include "toolkit/strings.h"
 #include "toolkit/text_files.h"
@@ -26,8 +26,6 @@ void read_settings(int argc, const char* const* argv) {
   }
 }
 }  // namespace
-
-void draw_menu_bar_frame() { draw_grid(0, 0, 1, 1, 1, 78, 1, 0, 0, 2); }
 
 void run_program(int argc, const char* const* argv) {
   screen_open();

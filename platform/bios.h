@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr uint8_t VIDEO_MODE_TEXT_80X25 = 3;  // the program's full screen
-// What the video service reports before the program sets its mode: the
-// terminal's own view, which setting it again gives back.
-inline constexpr uint8_t VIDEO_MODE_TERMINAL = 7;
+#include "platform/screen_model.h"  // the video modes
 
 void bios_set_video_mode(uint8_t mode);                            // function 00h
 uint8_t bios_get_video_mode();                                     // function 0Fh

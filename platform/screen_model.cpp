@@ -1,7 +1,5 @@
 #include "platform/screen_model.h"
 
-#include "platform/bios.h"
-
 namespace {
 ScreenModel the_screen = [] {
   ScreenModel m{};

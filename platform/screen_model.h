@@ -37,6 +37,12 @@ inline constexpr uint8_t CURSOR_HIDDEN_BIT = 0x20;
 inline constexpr uint8_t CURSOR_NORMAL_START = 6;
 inline constexpr uint8_t CURSOR_NORMAL_END = 7;
 
+// The video modes the model can be in.
+inline constexpr uint8_t VIDEO_MODE_TEXT_80X25 = 3;  // the program's full screen
+// What the video service reports before the program sets its mode: the
+// terminal's own view, which setting it again gives back.
+inline constexpr uint8_t VIDEO_MODE_TERMINAL = 7;
+
 struct ScreenModel {
   ScreenCell cells[SCREEN_ROWS][SCREEN_COLS];
   uint8_t attr;    // current attribute used by writes and clears

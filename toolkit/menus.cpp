@@ -4,14 +4,12 @@
 #include <cassert>
 #include <cstdio>
 
+#include "toolkit/menu_keys.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"
 #include "toolkit/scrolling_list.h"
 
 const char* const MENU_PROMPT = "Elige una de las opciones";
-const KeyCode BAR_MOVE_KEYS[] = {KEY_LEFT, KEY_RIGHT, 0};
-const KeyCode LIST_MOVE_KEYS[] = {KEY_UP, KEY_DOWN, 0};
-const KeyCode SCROLL_MOVE_KEYS[] = {KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, 0};
 
 namespace {
 
@@ -106,28 +104,6 @@ int32_t menu_list(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right,
                        : run_list_menu(menu.get(), initial, MENU_PROMPT);
   menu_destroy(std::move(menu));
   return result;
-}
-
-// Enter and Esc come first, whatever the set holds.
-int read_menu_key(KeySet keys) {
-  for (;;) {
-    KeyCode key = read_key();
-    if (key == KEY_ENTER) return MENU_KEY_ACCEPT;
-    if (key == KEY_ESC) return MENU_KEY_CANCEL;
-    if (keys && key_in_set(key, keys)) return MENU_KEY_MOVE;
-    beep_reject();
-  }
-}
-
-// Compared in upper case, so either case of a letter finds its item; the first
-// item with the letter wins. 0 when no item has it.
-int32_t find_hotkey_item(const Menu* menu, KeyCode key) {
-  int wanted = key < 256 ? to_upper_cp437(key) : key;
-  for (int32_t k = 0; k < menu->count; ++k) {
-    int letter = static_cast<unsigned char>(menu->items[k][menu->hotkey_pos[k]]);
-    if (letter != ' ' && to_upper_cp437(letter) == wanted) return k + 1;
-  }
-  return 0;
 }
 
 void draw_bar_menu(const Menu* menu, int32_t selected_item) {

@@ -6,13 +6,6 @@
 #include "toolkit/menu_model.h"
 
 extern const char* const MENU_PROMPT;
-extern const KeyCode BAR_MOVE_KEYS[];
-extern const KeyCode LIST_MOVE_KEYS[];
-extern const KeyCode SCROLL_MOVE_KEYS[];
-
-inline constexpr int MENU_KEY_CANCEL = 0;
-inline constexpr int MENU_KEY_ACCEPT = 1;
-inline constexpr int MENU_KEY_MOVE = 2;
 
 // Both return the accepted item (1-based) or 0 for Esc or when out of memory.
 int32_t menu_bar(uint8_t row, uint8_t left, uint8_t right, const char* const* texts,
@@ -20,8 +13,6 @@ int32_t menu_bar(uint8_t row, uint8_t left, uint8_t right, const char* const* te
 int32_t menu_list(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right,
                   const char* const* texts, int32_t initial);
 
-int read_menu_key(KeySet keys);
-int32_t find_hotkey_item(const Menu* menu, KeyCode key);
 void draw_bar_menu(const Menu* menu, int32_t selected_item);
 void draw_list_menu(const Menu* menu, int32_t selected_item);
 int32_t run_bar_menu(const Menu* menu, int32_t initial, const char* prompt);

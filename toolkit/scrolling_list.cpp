@@ -7,7 +7,7 @@
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/screen_model.h"
-#include "toolkit/menus.h"
+#include "toolkit/menu_keys.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "app/startup.h"
 #include "screens_at_keys.h"
 #include "support/scripted.h"
 #include "toolkit/keyboard.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/scripted.h"
-#include "toolkit/menus.h"
+#include "toolkit/menu_keys.h"
 #include "toolkit/text.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "support/scripted.h"
 #include "toolkit/memory.h"
+#include "toolkit/menu_keys.h"
 #include "toolkit/text.h"
 
 namespace {

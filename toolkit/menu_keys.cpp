@@ -1,0 +1,29 @@
+#include "toolkit/menu_keys.h"
+
+#include "toolkit/keyboard.h"
+
+const KeyCode BAR_MOVE_KEYS[] = {KEY_LEFT, KEY_RIGHT, 0};
+const KeyCode LIST_MOVE_KEYS[] = {KEY_UP, KEY_DOWN, 0};
+const KeyCode SCROLL_MOVE_KEYS[] = {KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, 0};
+
+// Enter and Esc come first, whatever the set holds.
+int read_menu_key(KeySet keys) {
+  for (;;) {
+    KeyCode key = read_key();
+    if (key == KEY_ENTER) return MENU_KEY_ACCEPT;
+    if (key == KEY_ESC) return MENU_KEY_CANCEL;
+    if (keys && key_in_set(key, keys)) return MENU_KEY_MOVE;
+    beep_reject();
+  }
+}
+
+// Compared in upper case, so either case of a letter finds its item; the first
+// item with the letter wins. 0 when no item has it.
+int32_t find_hotkey_item(const Menu* menu, KeyCode key) {
+  int wanted = key < 256 ? to_upper_cp437(key) : key;
+  for (int32_t k = 0; k < menu->count; ++k) {
+    int letter = static_cast<unsigned char>(menu->items[k][menu->hotkey_pos[k]]);
+    if (letter != ' ' && to_upper_cp437(letter) == wanted) return k + 1;
+  }
+  return 0;
+}
