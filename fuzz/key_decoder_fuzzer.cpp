@@ -13,20 +13,14 @@
 #include <iterator>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/key_codes.h"
 #include "platform/key_decoder.h"
-#include "toolkit/keyboard.h"
 
 namespace {
 
 constexpr int LOWEST_CODE = 1;
-constexpr int HIGHEST_CODE = 511;
 constexpr uint8_t TIME_PASSES = 0xFF;
 constexpr uint8_t WHOLE_SEQUENCE = 0xFE;
-// F1 to F10 have consecutive scan codes; F11 and F12 have codes of their own.
-constexpr int f_key(int n) {
-  return KEY_F1 + n - 1;
-}
-constexpr int KEY_F11 = 256 + 133, KEY_F12 = 256 + 134;
 
 struct Learned {
   const char* sequence;
@@ -35,22 +29,22 @@ struct Learned {
 
 // The keys the terminal device learns, as three common terminals describe them.
 const Learned XTERM_KEYS[] = {
-    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OD", KEY_LEFT},   {"\033OC", KEY_RIGHT},
-    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},    {"\033[5~", KEY_PGUP},  {"\033[6~", KEY_PGDN},
-    {"\033[2~", KEY_INS},   {"\033[3~", KEY_DEL},   {"\033OP", f_key(1)},   {"\033OQ", f_key(2)},
-    {"\033OR", f_key(3)},   {"\033OS", f_key(4)},   {"\033[15~", f_key(5)}, {"\033[17~", f_key(6)},
-    {"\033[18~", f_key(7)}, {"\033[19~", f_key(8)}, {"\033[20~", f_key(9)}, {"\033[21~", f_key(10)},
-    {"\033[23~", KEY_F11},  {"\033[24~", KEY_F12}};
-const Learned SCREEN_KEYS[] = {
     {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN}, {"\033OD", KEY_LEFT},  {"\033OC", KEY_RIGHT},
-    {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[5~", KEY_PGUP}, {"\033[6~", KEY_PGDN},
-    {"\033[2~", KEY_INS},  {"\033[3~", KEY_DEL}, {"\033OP", f_key(1)},  {"\033OQ", f_key(2)},
-    {"\033OR", f_key(3)},  {"\033OS", f_key(4)}, {"\033[15~", f_key(5)}};
+    {"\033OH", KEY_HOME},  {"\033OF", KEY_END},  {"\033[5~", KEY_PGUP}, {"\033[6~", KEY_PGDN},
+    {"\033[2~", KEY_INS},  {"\033[3~", KEY_DEL}, {"\033OP", KEY_F1},    {"\033OQ", KEY_F2},
+    {"\033OR", KEY_F3},    {"\033OS", KEY_F4},   {"\033[15~", KEY_F5},  {"\033[17~", KEY_F6},
+    {"\033[18~", KEY_F7},  {"\033[19~", KEY_F8}, {"\033[20~", KEY_F9},  {"\033[21~", KEY_F10},
+    {"\033[23~", KEY_F11}, {"\033[24~", KEY_F12}};
+const Learned SCREEN_KEYS[] = {{"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},  {"\033OD", KEY_LEFT},
+                               {"\033OC", KEY_RIGHT}, {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
+                               {"\033[5~", KEY_PGUP}, {"\033[6~", KEY_PGDN}, {"\033[2~", KEY_INS},
+                               {"\033[3~", KEY_DEL},  {"\033OP", KEY_F1},    {"\033OQ", KEY_F2},
+                               {"\033OR", KEY_F3},    {"\033OS", KEY_F4},    {"\033[15~", KEY_F5}};
 const Learned LINUX_KEYS[] = {{"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033[D", KEY_LEFT},
                               {"\033[C", KEY_RIGHT}, {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
                               {"\033[5~", KEY_PGUP}, {"\033[6~", KEY_PGDN}, {"\033[2~", KEY_INS},
-                              {"\033[3~", KEY_DEL},  {"\033[[A", f_key(1)}, {"\033[[B", f_key(2)},
-                              {"\033[[C", f_key(3)}, {"\033[[D", f_key(4)}, {"\033[[E", f_key(5)}};
+                              {"\033[3~", KEY_DEL},  {"\033[[A", KEY_F1},   {"\033[[B", KEY_F2},
+                              {"\033[[C", KEY_F3},   {"\033[[D", KEY_F4},   {"\033[[E", KEY_F5}};
 
 struct Terminal {
   const Learned* keys;
@@ -83,7 +77,7 @@ void check_state(const Run& run) {
 void check_codes(const int* out, int n) {
   FUZZ_CHECK(n >= 0 && n <= KEY_DECODER_MAX_OUT, "%d codes from one call", n);
   for (int i = 0; i < n; ++i)
-    FUZZ_CHECK(out[i] >= LOWEST_CODE && out[i] <= HIGHEST_CODE, "code %d", out[i]);
+    FUZZ_CHECK(out[i] >= LOWEST_CODE && out[i] <= KEY_CODE_MAX, "code %d", out[i]);
 }
 
 // Feeds one byte; returns how many codes it completed and leaves them in out.

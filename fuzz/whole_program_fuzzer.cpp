@@ -43,7 +43,6 @@ constexpr uint8_t CAPS_LOCK = 0xF1;
 constexpr uint8_t ANY_KEY = 0xF2;
 constexpr uint8_t MEMORY_RUNS_OUT = 0xF3;
 constexpr uint8_t FOR_THE_REST = 0x80;
-constexpr int HIGHEST_CODE = 511;
 constexpr long FAILURE_POINTS = 64;
 
 const int REACTIVE_KEYS[] = {
@@ -132,7 +131,7 @@ bool play() {
     } else if (step == ANY_KEY && steps.next + 1 < steps.size) {
       int high = steps.data[steps.next++];
       int low = steps.data[steps.next++];
-      script_key((high << 8 | low) % HIGHEST_CODE + 1);
+      script_key((high << 8 | low) % KEY_CODE_MAX + 1);
     } else {
       script_key(step);
     }

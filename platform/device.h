@@ -5,11 +5,7 @@
 
 #include <cstdint>
 
-// Key codes as devices deliver them: 1-255 an ordinary key in code page 437,
-// 256 + scan code an extended key.
-inline constexpr int EXTENDED_KEY_BASE = 256;
-// A typed character that code page 437 cannot hold: no key set accepts it.
-inline constexpr int KEY_UNMAPPABLE = EXTENDED_KEY_BASE + 0xFF;
+#include "platform/key_codes.h"  // what read_key delivers
 
 struct Device {
   void (*enter_full_screen)();  // video mode 3 is set: the program's own screen

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/device.h"
 
 namespace {
 
@@ -11,48 +10,16 @@ constexpr unsigned char ESC = 0x1B;
 constexpr unsigned char DEL = 0x7F;
 constexpr unsigned char CSI_INTRODUCER = '[';
 constexpr unsigned char SS3_INTRODUCER = 'O';
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_ESC = 27;
 constexpr int SWALLOWED = 0;  // a sequence understood as no key at all
-constexpr int HIGHEST_CODE = 511;
 
-// The PC's scan codes of the keys a terminal can send.
-enum Scan : int {
-  SCAN_CTRL_AT = 3,  // Ctrl-@ (Ctrl-2): the PC's extended key for a NUL
-  SCAN_BACK_TAB = 15,
-  SCAN_F1 = 59,
-  SCAN_F2,
-  SCAN_F3,
-  SCAN_F4,
-  SCAN_F5,
-  SCAN_F6,
-  SCAN_F7,
-  SCAN_F8,
-  SCAN_F9,
-  SCAN_F10,
-  SCAN_HOME = 71,
-  SCAN_UP = 72,
-  SCAN_PGUP = 73,
-  SCAN_LEFT = 75,
-  SCAN_RIGHT = 77,
-  SCAN_END = 79,
-  SCAN_DOWN = 80,
-  SCAN_PGDN = 81,
-  SCAN_INS = 82,
-  SCAN_DEL = 83,
-  SCAN_ALT_1 = 120,  // Alt-1 to Alt-9 follow, then Alt-0
-  SCAN_F11 = 133,
-  SCAN_F12 = 134,
-};
-
-constexpr int ext(int scan) {
-  return EXTENDED_KEY_BASE + scan;
-}
-
-// Alt with the letters a to z, in alphabetical order.
-constexpr unsigned char ALT_LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr int DIGITS = 10;
+// Alt with the letters a to z, and with the digits 0 to 9.
+constexpr KeyCode ALT_LETTER_KEYS[26] = {
+    KEY_ALT_A, KEY_ALT_B, KEY_ALT_C, KEY_ALT_D, KEY_ALT_E, KEY_ALT_F, KEY_ALT_G,
+    KEY_ALT_H, KEY_ALT_I, KEY_ALT_J, KEY_ALT_K, KEY_ALT_L, KEY_ALT_M, KEY_ALT_N,
+    KEY_ALT_O, KEY_ALT_P, KEY_ALT_Q, KEY_ALT_R, KEY_ALT_S, KEY_ALT_T, KEY_ALT_U,
+    KEY_ALT_V, KEY_ALT_W, KEY_ALT_X, KEY_ALT_Y, KEY_ALT_Z};
+constexpr KeyCode ALT_DIGIT_KEYS[10] = {KEY_ALT_0, KEY_ALT_1, KEY_ALT_2, KEY_ALT_3, KEY_ALT_4,
+                                        KEY_ALT_5, KEY_ALT_6, KEY_ALT_7, KEY_ALT_8, KEY_ALT_9};
 
 struct FinalKey {
   unsigned char final_byte;
@@ -62,17 +29,16 @@ struct FinalKey {
 // CSI and SS3 sequences ending in a letter, with no parameter or xterm's
 // "1;modifier". Lower-case arrows are rxvt's shifted (CSI) and Ctrl (SS3) ones.
 constexpr FinalKey LETTER_KEYS[] = {
-    {'A', ext(SCAN_UP)},   {'B', ext(SCAN_DOWN)},  {'C', ext(SCAN_RIGHT)},    {'D', ext(SCAN_LEFT)},
-    {'H', ext(SCAN_HOME)}, {'F', ext(SCAN_END)},   {'P', ext(SCAN_F1)},       {'Q', ext(SCAN_F2)},
-    {'R', ext(SCAN_F3)},   {'S', ext(SCAN_F4)},    {'Z', ext(SCAN_BACK_TAB)}, {'a', ext(SCAN_UP)},
-    {'b', ext(SCAN_DOWN)}, {'c', ext(SCAN_RIGHT)}, {'d', ext(SCAN_LEFT)},
+    {'A', KEY_UP},        {'B', KEY_DOWN}, {'C', KEY_RIGHT}, {'D', KEY_LEFT},  {'H', KEY_HOME},
+    {'F', KEY_END},       {'P', KEY_F1},   {'Q', KEY_F2},    {'R', KEY_F3},    {'S', KEY_F4},
+    {'Z', KEY_SHIFT_TAB}, {'a', KEY_UP},   {'b', KEY_DOWN},  {'c', KEY_RIGHT}, {'d', KEY_LEFT},
 };
 
 // SS3 only: the numeric keypad in application mode gives its characters.
 constexpr FinalKey KEYPAD_KEYS[] = {
-    {'M', 13},  {'I', 9},   {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
-    {'n', '.'}, {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},
-    {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+    {'M', KEY_ENTER}, {'I', KEY_TAB}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'},       {'o', '/'},     {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},
+    {'u', '5'},       {'v', '6'},     {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 
 struct NumberKey {
@@ -84,16 +50,16 @@ struct NumberKey {
 // and the old xterm/rxvt 11-14 for F1-F4. rxvt ends the same numbers in $, ^
 // or @ for Shift, Ctrl and both.
 constexpr NumberKey TILDE_KEYS[] = {
-    {1, ext(SCAN_HOME)}, {2, ext(SCAN_INS)},  {3, ext(SCAN_DEL)},  {4, ext(SCAN_END)},
-    {5, ext(SCAN_PGUP)}, {6, ext(SCAN_PGDN)}, {7, ext(SCAN_HOME)}, {8, ext(SCAN_END)},
-    {11, ext(SCAN_F1)},  {12, ext(SCAN_F2)},  {13, ext(SCAN_F3)},  {14, ext(SCAN_F4)},
-    {15, ext(SCAN_F5)},  {17, ext(SCAN_F6)},  {18, ext(SCAN_F7)},  {19, ext(SCAN_F8)},
-    {20, ext(SCAN_F9)},  {21, ext(SCAN_F10)}, {23, ext(SCAN_F11)}, {24, ext(SCAN_F12)},
+    {1, KEY_HOME}, {2, KEY_INS},  {3, KEY_DEL},  {4, KEY_END},  {5, KEY_PGUP},
+    {6, KEY_PGDN}, {7, KEY_HOME}, {8, KEY_END},  {11, KEY_F1},  {12, KEY_F2},
+    {13, KEY_F3},  {14, KEY_F4},  {15, KEY_F5},  {17, KEY_F6},  {18, KEY_F7},
+    {19, KEY_F8},  {20, KEY_F9},  {21, KEY_F10}, {23, KEY_F11}, {24, KEY_F12},
 };
 constexpr unsigned char NUMBER_FINALS[] = {'~', '$', '^', '@'};
 
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
 constexpr unsigned char LINUX_F_FIRST = 'A', LINUX_F_LAST = 'E';
+constexpr KeyCode LINUX_F_KEYS[] = {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5};
 
 // Parameters above this can't name a key; the cap keeps the sum from overflowing.
 constexpr int PARAMETER_LIMIT = 1000;
@@ -179,7 +145,7 @@ Verdict classify_csi(const unsigned char* s, int n) {
   if (s[2] == CSI_INTRODUCER) {
     if (n == 3) return INCOMPLETE;
     if (s[3] >= LINUX_F_FIRST && s[3] <= LINUX_F_LAST)
-      return {true, ext(SCAN_F1 + (s[3] - LINUX_F_FIRST)), 4};
+      return {true, LINUX_F_KEYS[s[3] - LINUX_F_FIRST], 4};
     return is_final(s[3]) ? Verdict{true, SWALLOWED, 4} : Verdict{true, SWALLOWED, 3};
   }
   for (int i = 2; i < n; ++i) {
@@ -202,10 +168,9 @@ Verdict classify_ss3(const unsigned char* s, int n) {
 }
 
 int alt_key(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return ext(ALT_LETTER_SCAN[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return ext(ALT_LETTER_SCAN[c - 'A']);
-  if (c >= '1' && c <= '9') return ext(SCAN_ALT_1 + (c - '1'));
-  if (c == '0') return ext(SCAN_ALT_1 + DIGITS - 1);
+  if (c >= 'a' && c <= 'z') return ALT_LETTER_KEYS[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return ALT_LETTER_KEYS[c - 'A'];
+  if (c >= '0' && c <= '9') return ALT_DIGIT_KEYS[c - '0'];
   return SWALLOWED;
 }
 
@@ -303,7 +268,7 @@ void start_pending(KeyDecoder& d, unsigned char b) {
 }
 
 int plain_key(unsigned char b) {
-  if (b == 0) return ext(SCAN_CTRL_AT);
+  if (b == 0) return KEY_NUL;
   if (b == DEL) return KEY_BACKSPACE;
   return b;
 }
@@ -362,7 +327,7 @@ void key_decoder_reset(KeyDecoder& d) {
 bool key_decoder_learn(KeyDecoder& d, const char* sequence, int code) {
   if (!sequence || static_cast<unsigned char>(sequence[0]) != ESC) return false;
   size_t length = std::strlen(sequence);
-  if (length < 2 || length > KEY_LEARNED_LENGTH_MAX || code < 1 || code > HIGHEST_CODE)
+  if (length < 2 || length > KEY_LEARNED_LENGTH_MAX || code < 1 || code > KEY_CODE_MAX)
     return false;
   for (int i = 0; i < d.learned_count; ++i)
     if (std::strcmp(d.learned[i].bytes, sequence) == 0) return true;  // the first one stays

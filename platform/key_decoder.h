@@ -1,18 +1,20 @@
-// Turns the bytes a terminal sends into the PC's key codes (1-255 code page
-// 437, 256 + scan code for extended keys). Fed one byte at a time with the
-// time it arrived; a lone Esc is told from the start of a sequence by a short
-// pause. This is the only place that knows terminal key sequences.
+// Turns the bytes a terminal sends into the PC's key codes (key_codes.h: 1-255
+// code page 437, 256 + scan code for extended keys). Fed one byte at a time
+// with the time it arrived; a lone Esc is told from the start of a sequence
+// by a short pause. This is the only place that knows terminal key sequences.
 //
 // What it understands: the cursor, editing and function keys as xterm,
 // tmux/screen, rxvt and the Linux console send them (CSI n ~, CSI/SS3 letters,
 // CSI [ A-E, keypad in application mode), with their modifiers dropped (Ctrl-
 // Right is Right); Esc with a letter or digit as the PC's Alt key; typed UTF-8
-// converted to code page 437. Every code it gives lies in 1..511: a character
-// code page 437 lacks is KEY_UNMAPPABLE, and so is each broken piece of
-// invalid UTF-8; a sequence it doesn't know is swallowed whole.
+// converted to code page 437. Every code it gives lies in 1..KEY_CODE_MAX: a
+// character code page 437 lacks is KEY_UNMAPPABLE, and so is each broken piece
+// of invalid UTF-8; a sequence it doesn't know is swallowed whole.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/key_codes.h"
 
 // How long a pending Esc (or an unfinished sequence) may wait for its next byte.
 inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 25;
@@ -41,7 +43,7 @@ void key_decoder_reset(KeyDecoder& d);
 // Adds a sequence (for example from terminfo) for a key code. A learned
 // sequence wins over the built-in decoding. False when the table is full or
 // the sequence can't be one: not starting with Esc, shorter than 2 or longer
-// than KEY_LEARNED_LENGTH_MAX bytes, or a code outside 1..511.
+// than KEY_LEARNED_LENGTH_MAX bytes, or a code outside 1..KEY_CODE_MAX.
 bool key_decoder_learn(KeyDecoder& d, const char* sequence, int code);
 // Feeds one byte; returns how many codes were completed into out.
 int key_decoder_feed(KeyDecoder& d, unsigned char byte, uint64_t now_ms,

@@ -41,7 +41,7 @@ constexpr auto LOWER = make_lower_map();
 
 KeyCode read_key() {
   int c1 = keyboard_read_char();
-  KeyCode code = static_cast<KeyCode>(c1 != 0 ? c1 : 256 + keyboard_read_char());
+  KeyCode code = static_cast<KeyCode>(c1 != 0 ? c1 : EXTENDED_KEY_BASE + keyboard_read_char());
   toolkit_state.last_key = code;
   return code;
 }

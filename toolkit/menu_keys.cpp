@@ -20,7 +20,7 @@ int read_menu_key(KeySet keys) {
 // Compared in upper case, so either case of a letter finds its item; the first
 // item with the letter wins. 0 when no item has it.
 int32_t find_hotkey_item(const Menu* menu, KeyCode key) {
-  int wanted = key < 256 ? to_upper_cp437(key) : key;
+  int wanted = key < EXTENDED_KEY_BASE ? to_upper_cp437(key) : key;
   for (int32_t k = 0; k < menu->count; ++k) {
     int letter = static_cast<unsigned char>(menu->items[k][menu->hotkey_pos[k]]);
     if (letter != ' ' && to_upper_cp437(letter) == wanted) return k + 1;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-using KeyCode = uint16_t;  // 1-255 a character, 256 + scan code an extended key; 0 no key
+#include "platform/key_codes.h"
 
 struct ToolkitState {
   uint16_t saved_video_mode;  // the video mode in use when the screen was opened

@@ -48,7 +48,6 @@ const KeyKind KEY_MIX[] = {
     {6, {'x', 'X', 'j', 'J', 'o', 'O', 'd', 'D'}},
     {8, {}},
 };
-constexpr int HIGHEST_CODE = 511;
 
 // The question whether to leave the program is mostly answered no, so that a
 // run goes on past the first Esc and Enter into the deeper screens.
@@ -109,7 +108,7 @@ struct Soak {
 
   int random_key() {
     const std::vector<int>& keys = KEY_MIX[kind(random)].keys;
-    if (keys.empty()) return std::uniform_int_distribution<int>(1, HIGHEST_CODE)(random);
+    if (keys.empty()) return std::uniform_int_distribution<int>(1, KEY_CODE_MAX)(random);
     return keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(random)];
   }
 

@@ -6,17 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/key_codes.h"
 
 namespace {
 
-constexpr int ESC = 27;
-constexpr int UP = 328, DOWN = 336, RIGHT = 333, LEFT = 331, HOME = 327, END = 335, PGUP = 329,
-              PGDN = 337, INS = 338, DEL = 339, BACK_TAB = 271;
-constexpr int F1 = 315, F2 = 316, F3 = 317, F4 = 318, F5 = 319, F6 = 320, F7 = 321, F8 = 322,
-              F9 = 323, F10 = 324, F11 = 389, F12 = 390;
-constexpr int ALT_X = 256 + 45, ALT_S = 256 + 31, ALT_1 = 256 + 120, ALT_0 = 256 + 129;
-constexpr int NONE = KEY_UNMAPPABLE;
 constexpr uint64_t START_MS = 1000;
 
 using Codes = std::vector<int>;
@@ -64,60 +57,64 @@ void check_cases(const std::vector<Case>& cases) {
 TEST(KeyDecoder, TerminalSequencesGiveThePcKeys) {
   check_cases({
       // xterm and most emulators in normal cursor mode
-      {"xterm up", "\033[A", {UP}},
-      {"xterm down", "\033[B", {DOWN}},
-      {"xterm right", "\033[C", {RIGHT}},
-      {"xterm left", "\033[D", {LEFT}},
-      {"xterm home", "\033[H", {HOME}},
-      {"xterm end", "\033[F", {END}},
-      {"xterm F1-F4", "\033OP\033OQ\033OR\033OS", {F1, F2, F3, F4}},
-      {"xterm F5-F8", "\033[15~\033[17~\033[18~\033[19~", {F5, F6, F7, F8}},
-      {"xterm F9-F12", "\033[20~\033[21~\033[23~\033[24~", {F9, F10, F11, F12}},
-      {"editing keys", "\033[2~\033[3~\033[5~\033[6~", {INS, DEL, PGUP, PGDN}},
+      {"xterm up", "\033[A", {KEY_UP}},
+      {"xterm down", "\033[B", {KEY_DOWN}},
+      {"xterm right", "\033[C", {KEY_RIGHT}},
+      {"xterm left", "\033[D", {KEY_LEFT}},
+      {"xterm home", "\033[H", {KEY_HOME}},
+      {"xterm end", "\033[F", {KEY_END}},
+      {"xterm F1-F4", "\033OP\033OQ\033OR\033OS", {KEY_F1, KEY_F2, KEY_F3, KEY_F4}},
+      {"xterm F5-F8", "\033[15~\033[17~\033[18~\033[19~", {KEY_F5, KEY_F6, KEY_F7, KEY_F8}},
+      {"xterm F9-F12", "\033[20~\033[21~\033[23~\033[24~", {KEY_F9, KEY_F10, KEY_F11, KEY_F12}},
+      {"editing keys", "\033[2~\033[3~\033[5~\033[6~", {KEY_INS, KEY_DEL, KEY_PGUP, KEY_PGDN}},
       // application cursor mode, tmux and screen
-      {"ss3 arrows", "\033OA\033OB\033OC\033OD", {UP, DOWN, RIGHT, LEFT}},
-      {"ss3 home end", "\033OH\033OF", {HOME, END}},
-      {"vt220 home end", "\033[1~\033[4~", {HOME, END}},
+      {"ss3 arrows", "\033OA\033OB\033OC\033OD", {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT}},
+      {"ss3 home end", "\033OH\033OF", {KEY_HOME, KEY_END}},
+      {"vt220 home end", "\033[1~\033[4~", {KEY_HOME, KEY_END}},
       // rxvt
-      {"rxvt home end", "\033[7~\033[8~", {HOME, END}},
-      {"rxvt F1-F4", "\033[11~\033[12~\033[13~\033[14~", {F1, F2, F3, F4}},
-      {"rxvt shift ctrl", "\033[2$\033[3^\033[5@", {INS, DEL, PGUP}},
-      {"rxvt shifted arrow", "\033[a", {UP}},
-      {"rxvt ctrl arrow", "\033Od", {LEFT}},
+      {"rxvt home end", "\033[7~\033[8~", {KEY_HOME, KEY_END}},
+      {"rxvt F1-F4", "\033[11~\033[12~\033[13~\033[14~", {KEY_F1, KEY_F2, KEY_F3, KEY_F4}},
+      {"rxvt shift ctrl", "\033[2$\033[3^\033[5@", {KEY_INS, KEY_DEL, KEY_PGUP}},
+      {"rxvt shifted arrow", "\033[a", {KEY_UP}},
+      {"rxvt ctrl arrow", "\033Od", {KEY_LEFT}},
       // the Linux console
-      {"linux F1-F5", "\033[[A\033[[B\033[[C\033[[D\033[[E", {F1, F2, F3, F4, F5}},
+      {"linux F1-F5",
+       "\033[[A\033[[B\033[[C\033[[D\033[[E",
+       {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5}},
       // modifiers are dropped
-      {"ctrl right", "\033[1;5C", {RIGHT}},
-      {"shift F1", "\033[1;2P", {F1}},
-      {"alt home", "\033[1;3H", {HOME}},
-      {"ctrl page up", "\033[5;5~", {PGUP}},
-      {"shift F5", "\033[15;2~", {F5}},
-      {"old xterm modified", "\033O5A", {UP}},
-      {"back tab", "\033[Z", {BACK_TAB}},
+      {"ctrl right", "\033[1;5C", {KEY_RIGHT}},
+      {"shift F1", "\033[1;2P", {KEY_F1}},
+      {"alt home", "\033[1;3H", {KEY_HOME}},
+      {"ctrl page up", "\033[5;5~", {KEY_PGUP}},
+      {"shift F5", "\033[15;2~", {KEY_F5}},
+      {"old xterm modified", "\033O5A", {KEY_UP}},
+      {"back tab", "\033[Z", {KEY_SHIFT_TAB}},
       // the keypad in application mode gives its characters
-      {"keypad", "\033Op\033Oy\033Ok\033OM", {'0', '9', '+', 13}},
+      {"keypad", "\033Op\033Oy\033Ok\033OM", {'0', '9', '+', KEY_ENTER}},
   });
 }
 
 TEST(KeyDecoder, PlainBytes) {
   check_cases({
       {"letters", "aZ5 ", {'a', 'Z', '5', ' '}},
-      {"enter and tab", "\r\t", {13, 9}},
-      {"backspace as 127 and as 8", "\x7f\b", {8, 8}},
+      {"enter and tab", "\r\t", {KEY_ENTER, KEY_TAB}},
+      {"backspace as 127 and as 8", "\x7f\b", {KEY_BACKSPACE, KEY_BACKSPACE}},
       {"control keys stay", std::string("\x01\x13", 2), {1, 19}},
-      {"nul is the PC's Ctrl-@", std::string(1, '\0'), {256 + 3}},
+      {"nul is the PC's Ctrl-@", std::string(1, '\0'), {KEY_NUL}},
   });
 }
 
 TEST(KeyDecoder, EscapeAloneWithItselfAndBeforeOtherKeys) {
   check_cases({
-      {"lone esc", "\033", {ESC}},
-      {"esc esc", "\033\033", {ESC, ESC}},
-      {"esc then a sequence", "\033\033[A", {ESC, UP}},
-      {"esc then enter", "\033\r", {ESC, 13}},
-      {"esc then backspace", "\033\x7f", {ESC, 8}},
-      {"esc then a non-ascii letter", "\033\xc3\xb1", {ESC, 164}},
-      {"alt letters and digits", "\033x\033S\0331\0330", {ALT_X, ALT_S, ALT_1, ALT_0}},
+      {"lone esc", "\033", {KEY_ESC}},
+      {"esc esc", "\033\033", {KEY_ESC, KEY_ESC}},
+      {"esc then a sequence", "\033\033[A", {KEY_ESC, KEY_UP}},
+      {"esc then enter", "\033\r", {KEY_ESC, KEY_ENTER}},
+      {"esc then backspace", "\033\x7f", {KEY_ESC, KEY_BACKSPACE}},
+      {"esc then a non-ascii letter", "\033\xc3\xb1", {KEY_ESC, 164}},
+      {"alt letters and digits",
+       "\033x\033S\0331\0330",
+       {KEY_ALT_X, KEY_ALT_S, KEY_ALT_1, KEY_ALT_0}},
       {"alt punctuation is no key", "\033,\033 z", {'z'}},
   });
 }
@@ -134,12 +131,12 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"unknown linux form", "\033[[Zq", {'q'}},
       {"intermediate byte", "\033[2 qw", {'w'}},
       {"longer than the buffer", long_csi + "y", {'y'}},
-      {"long then a key", long_csi + "\033[B", {DOWN}},
+      {"long then a key", long_csi + "\033[B", {KEY_DOWN}},
       // a byte that can't be in a sequence ends it and counts by itself
       {"broken by a control", "\033[1\x01", {1}},
-      {"broken by esc", "\033[1;\033[A", {UP}},
-      {"linux form broken", "\033[[\r", {13}},
-      {"ss3 broken", "\033O\t", {9}},
+      {"broken by esc", "\033[1;\033[A", {KEY_UP}},
+      {"linux form broken", "\033[[\r", {KEY_ENTER}},
+      {"ss3 broken", "\033O\t", {KEY_TAB}},
   });
 }
 
@@ -148,25 +145,27 @@ TEST(KeyDecoder, TypedCharactersInCodePage437) {
       {"spanish letters", "ñáÑ¿¡é", {164, 160, 165, 168, 173, 130}},
       {"box and symbol", "│°", {179, 248}},
       {"no-break space", "\xc2\xa0", {255}},
-      {"euro", "€", {NONE}},
-      {"emoji", "\xf0\x9f\x98\x80", {NONE}},
-      {"chinese", "中a", {NONE, 'a'}},
-      {"pictures are not control keys", "☺♪", {NONE, NONE}},
-      {"c1 control", "\xc2\x85", {NONE}},
+      {"euro", "€", {KEY_UNMAPPABLE}},
+      {"emoji", "\xf0\x9f\x98\x80", {KEY_UNMAPPABLE}},
+      {"chinese", "中a", {KEY_UNMAPPABLE, 'a'}},
+      {"pictures are not control keys", "☺♪", {KEY_UNMAPPABLE, KEY_UNMAPPABLE}},
+      {"c1 control", "\xc2\x85", {KEY_UNMAPPABLE}},
   });
 }
 
 TEST(KeyDecoder, InvalidUtf8GivesOneUnmappablePerBrokenCharacter) {
   check_cases({
-      {"stray continuation", "\x80z", {NONE, 'z'}},
-      {"bytes that never start a character", "\xc0\xc1\xf5\xff", {NONE, NONE, NONE, NONE}},
-      {"lead then ascii", "\xc3z", {NONE, 'z'}},
-      {"lead then esc sequence", "\xe2\x82\033[A", {NONE, UP}},
-      {"lead then another lead", "\xc3\xc3\xb1", {NONE, 164}},
-      {"overlong", "\xe0\x80\xaf", {NONE}},
-      {"surrogate", "\xed\xa0\x80", {NONE}},
-      {"beyond unicode", "\xf4\x90\x80\x80", {NONE}},
-      {"cut at the end", "\xe2\x82", {NONE}},
+      {"stray continuation", "\x80z", {KEY_UNMAPPABLE, 'z'}},
+      {"bytes that never start a character",
+       "\xc0\xc1\xf5\xff",
+       {KEY_UNMAPPABLE, KEY_UNMAPPABLE, KEY_UNMAPPABLE, KEY_UNMAPPABLE}},
+      {"lead then ascii", "\xc3z", {KEY_UNMAPPABLE, 'z'}},
+      {"lead then esc sequence", "\xe2\x82\033[A", {KEY_UNMAPPABLE, KEY_UP}},
+      {"lead then another lead", "\xc3\xc3\xb1", {KEY_UNMAPPABLE, 164}},
+      {"overlong", "\xe0\x80\xaf", {KEY_UNMAPPABLE}},
+      {"surrogate", "\xed\xa0\x80", {KEY_UNMAPPABLE}},
+      {"beyond unicode", "\xf4\x90\x80\x80", {KEY_UNMAPPABLE}},
+      {"cut at the end", "\xe2\x82", {KEY_UNMAPPABLE}},
   });
 }
 
@@ -188,12 +187,12 @@ TEST(KeyDecoder, PausesDecideWhatEscStartsAndSequencesSpreadOverReads) {
   const TimedCase cases[] = {
       {"a pause just too short keeps the sequence",
        {{"\033", 0}, {"[", T - 1}, {"A", 2 * T - 2}},
-       {UP}},
-      {"esc then a late bracket", {{"\033", 0}, {"[A", T}}, {ESC, '[', 'A'}},
-      {"esc then a late letter", {{"\033", 0}, {"x", T + 50}}, {ESC, 'x'}},
+       {KEY_UP}},
+      {"esc then a late bracket", {{"\033", 0}, {"[A", T}}, {KEY_ESC, '[', 'A'}},
+      {"esc then a late letter", {{"\033", 0}, {"x", T + 50}}, {KEY_ESC, 'x'}},
       {"sequence cut by the pause", {{"\033[1;5", 0}, {"C", T}}, {'C'}},
       {"long sequence cut by the pause", {{long_csi, 0}, {"5", T}}, {'5'}},
-      {"utf-8 cut by the pause", {{"\xc3", 0}, {"\xb1", T}}, {NONE, NONE}},
+      {"utf-8 cut by the pause", {{"\xc3", 0}, {"\xb1", T}}, {KEY_UNMAPPABLE, KEY_UNMAPPABLE}},
   };
   for (const TimedCase& c : cases) {
     KeyDecoder d;
@@ -218,22 +217,22 @@ TEST(KeyDecoder, LoneEscWaitsExactlyTheTimeout) {
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 10), KEY_SEQUENCE_TIMEOUT_MS - 10);
   EXPECT_TRUE(expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS - 1).empty());
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), 0);
-  EXPECT_EQ(expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), Codes{ESC});
+  EXPECT_EQ(expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), Codes{KEY_ESC});
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), -1);
 }
 
 TEST(KeyDecoder, LearnedSequencesWinOverTheBuiltInOnes) {
   KeyDecoder d;
   key_decoder_reset(d);
-  ASSERT_TRUE(key_decoder_learn(d, "\033A", UP));    // vt52's Up, otherwise Alt-A
-  ASSERT_TRUE(key_decoder_learn(d, "\033[M", F1));   // the SCO console's F1
-  ASSERT_TRUE(key_decoder_learn(d, "\033xy", F12));  // longer than an Alt key
-  ASSERT_TRUE(key_decoder_learn(d, "\033A", DOWN));  // a repeat keeps the first
-  EXPECT_EQ(decode(d, "\033A\033[M\033[A"), (Codes{UP, F1, UP}));
-  EXPECT_EQ(decode(d, "\033xy"), Codes{F12});
+  ASSERT_TRUE(key_decoder_learn(d, "\033A", KEY_UP));    // vt52's Up, otherwise Alt-A
+  ASSERT_TRUE(key_decoder_learn(d, "\033[M", KEY_F1));   // the SCO console's F1
+  ASSERT_TRUE(key_decoder_learn(d, "\033xy", KEY_F12));  // longer than an Alt key
+  ASSERT_TRUE(key_decoder_learn(d, "\033A", KEY_DOWN));  // a repeat keeps the first
+  EXPECT_EQ(decode(d, "\033A\033[M\033[A"), (Codes{KEY_UP, KEY_F1, KEY_UP}));
+  EXPECT_EQ(decode(d, "\033xy"), Codes{KEY_F12});
   // A learned sequence that doesn't come true leaves what the bytes are.
-  EXPECT_EQ(decode(d, "\033xz"), (Codes{ALT_X, 'z'}));
-  EXPECT_EQ(decode(d, "\033x"), Codes{ALT_X});
+  EXPECT_EQ(decode(d, "\033xz"), (Codes{KEY_ALT_X, 'z'}));
+  EXPECT_EQ(decode(d, "\033x"), Codes{KEY_ALT_X});
 }
 
 TEST(KeyDecoder, LearningRefusesWhatCannotBeAKeySequence) {
@@ -243,15 +242,15 @@ TEST(KeyDecoder, LearningRefusesWhatCannotBeAKeySequence) {
   const struct {
     const char* sequence;
     int code;
-  } refused[] = {{nullptr, UP}, {"", UP},      {"\033", UP},    {"\x7f", 8},
-                 {"A", UP},     {"\033[A", 0}, {"\033[A", 512}, {too_long.c_str(), UP}};
+  } refused[] = {{nullptr, KEY_UP}, {"", KEY_UP},  {"\033", KEY_UP}, {"\x7f", KEY_BACKSPACE},
+                 {"A", KEY_UP},     {"\033[A", 0}, {"\033[A", 512},  {too_long.c_str(), KEY_UP}};
   for (const auto& r : refused) EXPECT_FALSE(key_decoder_learn(d, r.sequence, r.code));
   EXPECT_EQ(d.learned_count, 0);
   for (int i = 0; i < KEY_LEARNED_MAX; ++i) {
     std::string seq = "\033[" + std::to_string(100 + i) + "~";
-    ASSERT_TRUE(key_decoder_learn(d, seq.c_str(), F1));
+    ASSERT_TRUE(key_decoder_learn(d, seq.c_str(), KEY_F1));
   }
-  EXPECT_FALSE(key_decoder_learn(d, "\033[999~", F2));
+  EXPECT_FALSE(key_decoder_learn(d, "\033[999~", KEY_F2));
 }
 
 // Whatever the bytes and their timing, every code is a key code (1..511).
@@ -267,7 +266,7 @@ TEST(KeyDecoder, EveryCodeIsAKeyCode) {
       check(decode(d, bytes), "esc + two bytes");
       check(decode(d, std::string{static_cast<char>(a), static_cast<char>(b)}), "two bytes");
     }
-  key_decoder_learn(d, "\033[1;", F1);
+  key_decoder_learn(d, "\033[1;", KEY_F1);
   uint32_t seed = 12345;
   uint64_t now = START_MS;
   for (int i = 0; i < 200000; ++i) {

@@ -27,7 +27,7 @@ class Keyboard : public ScriptedTest {};
 TEST_F(Keyboard, ReadKeyGivesExtendedCodesAndKeepsTheLast) {
   EXPECT_EQ(toolkit_state.last_key, 0);
   const KeyCode keys[] = {KEY_F4, KEY_LEFT, KEY_ENTER, KEY_ESC, 164 /* ñ */, 255, KEY_DEL};
-  const KeyCode expected[] = {318, 331, 13, 27, 164, 255, 339};
+  const KeyCode expected[] = {KEY_F4, KEY_LEFT, KEY_ENTER, KEY_ESC, 164, 255, KEY_DEL};
   for (KeyCode k : keys) script_key(k);
   for (KeyCode e : expected) {
     EXPECT_EQ(read_key(), e);
@@ -40,7 +40,8 @@ TEST_F(Keyboard, KeyInSet) {
   EXPECT_EQ(key_in_set(KEY_ESC, ENTER_OR_ESC), KEY_ESC);
   EXPECT_EQ(key_in_set(KEY_ENTER, ENTER_OR_ESC), KEY_ENTER);
   EXPECT_EQ(key_in_set(KEY_SPACE, ENTER_OR_ESC), 0);
-  EXPECT_EQ(key_in_set(256 + KEY_ENTER, ENTER_OR_ESC), 0);  // an extended key is not its scan code
+  EXPECT_EQ(key_in_set(EXTENDED_KEY_BASE + KEY_ENTER, ENTER_OR_ESC),
+            0);  // an extended key is not its scan code
   EXPECT_EQ(key_in_set(0, ENTER_OR_ESC), 0);
   EXPECT_EQ(key_in_set(0, ONLY_TERMINATOR), 0);
   EXPECT_EQ(key_in_set(KEY_ENTER, ONLY_TERMINATOR), 0);

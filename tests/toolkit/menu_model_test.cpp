@@ -77,16 +77,16 @@ TEST_F(MenuModel, KeySetsHoldTheMoveKeysThenBothCasesOfEachHotkey) {
   OwnedMenu bar = menu_create(MENU_LAYOUT_BAR, 2, 2, 2, 77, 4, MAIN_ITEMS);
   ASSERT_TRUE(bar);
   EXPECT_EQ(members(build_menu_keys(bar.get(), BAR_MOVE_KEYS)),
-            (std::vector<int>{331, 333, 's', 'S', 'x', 'X', 'j', 'J', 'o', 'O'}));
+            (std::vector<int>{KEY_LEFT, KEY_RIGHT, 's', 'S', 'x', 'X', 'j', 'J', 'o', 'O'}));
 
   // No mark and a marked blank add nothing; accented letters take the case
   // maps; a letter without cases stands twice; a shared letter comes twice.
   OwnedMenu list =
       make_list({"Sin marca", "Fin>", ">ñu"_cp437, "á>É"_cp437, ">Otro", "Sub>o", ">1"});
   ASSERT_TRUE(list);
-  EXPECT_EQ(
-      members(build_menu_keys(list.get(), SCROLL_MOVE_KEYS)),
-      (std::vector<int>{328, 336, 329, 337, 164, 165, 130, 144, 'o', 'O', 'o', 'O', '1', '1'}));
+  EXPECT_EQ(members(build_menu_keys(list.get(), SCROLL_MOVE_KEYS)),
+            (std::vector<int>{KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, 164, 165, 130, 144, 'o', 'O',
+                              'o', 'O', '1', '1'}));
 }
 
 TEST_F(MenuModel, BarColumnsSpreadTheItemsAndCentreASingleOne) {

@@ -1,0 +1,89 @@
+// The key codes every device delivers and every layer above reads, named
+// once: 1-255 an ordinary key, its character in code page 437; 256 plus the
+// PC's scan code an extended key. 0 is never a key. The key decoders produce
+// these codes; nothing else spells a scan code.
+#pragma once
+
+#include <cstdint>
+
+using KeyCode = uint16_t;
+
+inline constexpr int EXTENDED_KEY_BASE = 256;
+
+// Ordinary keys.
+inline constexpr KeyCode KEY_BACKSPACE = 8;
+inline constexpr KeyCode KEY_TAB = 9;
+inline constexpr KeyCode KEY_ENTER = 13;
+inline constexpr KeyCode KEY_ESC = 27;
+inline constexpr KeyCode KEY_SPACE = 32;
+
+// Extended keys, by scan code.
+inline constexpr KeyCode KEY_NUL = EXTENDED_KEY_BASE + 3;  // Ctrl-@ (Ctrl-2), a NUL typed
+inline constexpr KeyCode KEY_SHIFT_TAB = EXTENDED_KEY_BASE + 15;
+inline constexpr KeyCode KEY_F1 = EXTENDED_KEY_BASE + 59;
+inline constexpr KeyCode KEY_F2 = EXTENDED_KEY_BASE + 60;
+inline constexpr KeyCode KEY_F3 = EXTENDED_KEY_BASE + 61;
+inline constexpr KeyCode KEY_F4 = EXTENDED_KEY_BASE + 62;
+inline constexpr KeyCode KEY_F5 = EXTENDED_KEY_BASE + 63;
+inline constexpr KeyCode KEY_F6 = EXTENDED_KEY_BASE + 64;
+inline constexpr KeyCode KEY_F7 = EXTENDED_KEY_BASE + 65;
+inline constexpr KeyCode KEY_F8 = EXTENDED_KEY_BASE + 66;
+inline constexpr KeyCode KEY_F9 = EXTENDED_KEY_BASE + 67;
+inline constexpr KeyCode KEY_F10 = EXTENDED_KEY_BASE + 68;
+inline constexpr KeyCode KEY_HOME = EXTENDED_KEY_BASE + 71;
+inline constexpr KeyCode KEY_UP = EXTENDED_KEY_BASE + 72;
+inline constexpr KeyCode KEY_PGUP = EXTENDED_KEY_BASE + 73;
+inline constexpr KeyCode KEY_LEFT = EXTENDED_KEY_BASE + 75;
+inline constexpr KeyCode KEY_RIGHT = EXTENDED_KEY_BASE + 77;
+inline constexpr KeyCode KEY_END = EXTENDED_KEY_BASE + 79;
+inline constexpr KeyCode KEY_DOWN = EXTENDED_KEY_BASE + 80;
+inline constexpr KeyCode KEY_PGDN = EXTENDED_KEY_BASE + 81;
+inline constexpr KeyCode KEY_INS = EXTENDED_KEY_BASE + 82;
+inline constexpr KeyCode KEY_DEL = EXTENDED_KEY_BASE + 83;
+inline constexpr KeyCode KEY_F11 = EXTENDED_KEY_BASE + 133;
+inline constexpr KeyCode KEY_F12 = EXTENDED_KEY_BASE + 134;
+
+// Alt with a letter: the scan code of the letter's key.
+inline constexpr KeyCode KEY_ALT_Q = EXTENDED_KEY_BASE + 16;
+inline constexpr KeyCode KEY_ALT_W = EXTENDED_KEY_BASE + 17;
+inline constexpr KeyCode KEY_ALT_E = EXTENDED_KEY_BASE + 18;
+inline constexpr KeyCode KEY_ALT_R = EXTENDED_KEY_BASE + 19;
+inline constexpr KeyCode KEY_ALT_T = EXTENDED_KEY_BASE + 20;
+inline constexpr KeyCode KEY_ALT_Y = EXTENDED_KEY_BASE + 21;
+inline constexpr KeyCode KEY_ALT_U = EXTENDED_KEY_BASE + 22;
+inline constexpr KeyCode KEY_ALT_I = EXTENDED_KEY_BASE + 23;
+inline constexpr KeyCode KEY_ALT_O = EXTENDED_KEY_BASE + 24;
+inline constexpr KeyCode KEY_ALT_P = EXTENDED_KEY_BASE + 25;
+inline constexpr KeyCode KEY_ALT_A = EXTENDED_KEY_BASE + 30;
+inline constexpr KeyCode KEY_ALT_S = EXTENDED_KEY_BASE + 31;
+inline constexpr KeyCode KEY_ALT_D = EXTENDED_KEY_BASE + 32;
+inline constexpr KeyCode KEY_ALT_F = EXTENDED_KEY_BASE + 33;
+inline constexpr KeyCode KEY_ALT_G = EXTENDED_KEY_BASE + 34;
+inline constexpr KeyCode KEY_ALT_H = EXTENDED_KEY_BASE + 35;
+inline constexpr KeyCode KEY_ALT_J = EXTENDED_KEY_BASE + 36;
+inline constexpr KeyCode KEY_ALT_K = EXTENDED_KEY_BASE + 37;
+inline constexpr KeyCode KEY_ALT_L = EXTENDED_KEY_BASE + 38;
+inline constexpr KeyCode KEY_ALT_Z = EXTENDED_KEY_BASE + 44;
+inline constexpr KeyCode KEY_ALT_X = EXTENDED_KEY_BASE + 45;
+inline constexpr KeyCode KEY_ALT_C = EXTENDED_KEY_BASE + 46;
+inline constexpr KeyCode KEY_ALT_V = EXTENDED_KEY_BASE + 47;
+inline constexpr KeyCode KEY_ALT_B = EXTENDED_KEY_BASE + 48;
+inline constexpr KeyCode KEY_ALT_N = EXTENDED_KEY_BASE + 49;
+inline constexpr KeyCode KEY_ALT_M = EXTENDED_KEY_BASE + 50;
+
+// Alt with a digit of the top row.
+inline constexpr KeyCode KEY_ALT_1 = EXTENDED_KEY_BASE + 120;
+inline constexpr KeyCode KEY_ALT_2 = EXTENDED_KEY_BASE + 121;
+inline constexpr KeyCode KEY_ALT_3 = EXTENDED_KEY_BASE + 122;
+inline constexpr KeyCode KEY_ALT_4 = EXTENDED_KEY_BASE + 123;
+inline constexpr KeyCode KEY_ALT_5 = EXTENDED_KEY_BASE + 124;
+inline constexpr KeyCode KEY_ALT_6 = EXTENDED_KEY_BASE + 125;
+inline constexpr KeyCode KEY_ALT_7 = EXTENDED_KEY_BASE + 126;
+inline constexpr KeyCode KEY_ALT_8 = EXTENDED_KEY_BASE + 127;
+inline constexpr KeyCode KEY_ALT_9 = EXTENDED_KEY_BASE + 128;
+inline constexpr KeyCode KEY_ALT_0 = EXTENDED_KEY_BASE + 129;
+
+// A typed character that code page 437 cannot hold: no key set accepts it.
+inline constexpr KeyCode KEY_UNMAPPABLE = EXTENDED_KEY_BASE + 0xFF;
+// The highest code a device can deliver: the last scan code.
+inline constexpr int KEY_CODE_MAX = EXTENDED_KEY_BASE + 0xFF;
