@@ -9,9 +9,9 @@
 #include "app/results.h"
 #include "app/screen_layout.h"
 #include "app/settings.h"
+#include "platform/colours.h"
 #include "platform/speaker.h"
 #include "toolkit/chooser.h"
-#include "toolkit/colours.h"
 #include "toolkit/frames.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"
@@ -24,9 +24,9 @@
 
 namespace {
 
-// The game's large frame: one cell of 19 rows by 78 columns from row 1, column 0.
-constexpr uint8_t FRAME_TOP = 1, FRAME_LEFT = 0, FRAME_CELL_HEIGHT = 19, FRAME_CELL_WIDTH = 78;
-constexpr uint8_t SINGLE_LINE = 0, DOUBLE_LINE = 1;
+// The game's large frame is one cell.
+constexpr uint8_t FRAME_CELL_HEIGHT = GAME_FRAME_BOTTOM - GAME_FRAME_TOP - 1;
+constexpr uint8_t FRAME_CELL_WIDTH = GAME_FRAME_RIGHT - GAME_FRAME_LEFT - 1;
 
 constexpr int INTRO_ROW = 4, INTRO_COLUMN = 9;
 const char* const INTRO[] = {
@@ -123,8 +123,8 @@ Answer read_answer(const WindowBox* window, uint8_t max_length, char* answer) {
 void run_game_setup() {
   uint8_t size = game_size(difficulty);
   uint8_t first_length = static_cast<uint8_t>(size / 2);
-  draw_grid(SINGLE_LINE, SINGLE_LINE, 1, FRAME_CELL_HEIGHT, 1, FRAME_CELL_WIDTH, FRAME_TOP,
-            FRAME_LEFT, BLACK, GREEN);
+  draw_grid(SINGLE_LINE, SINGLE_LINE, 1, FRAME_CELL_HEIGHT, 1, FRAME_CELL_WIDTH, GAME_FRAME_TOP,
+            GAME_FRAME_LEFT, BLACK, GREEN);
   for (;;) {
     clear_box(BLACK, GAME_INSIDE_TOP, GAME_INSIDE_LEFT, GAME_INSIDE_BOTTOM, GAME_INSIDE_RIGHT);
     write_introduction();

@@ -4,7 +4,7 @@
 
 #include "app/help_texts.h"
 #include "app/screen_layout.h"
-#include "toolkit/colours.h"
+#include "platform/colours.h"
 #include "toolkit/menus.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"

@@ -6,7 +6,7 @@
 #include "app/help.h"
 #include "app/options.h"
 #include "app/screen_layout.h"
-#include "toolkit/colours.h"
+#include "platform/colours.h"
 #include "toolkit/frames.h"
 #include "toolkit/menus.h"
 #include "toolkit/message_lines.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-// The bar on row 2, inside the frame of rows 1 to 3.
-constexpr uint8_t BAR_ROW = 2, BAR_LEFT = 2, BAR_RIGHT = 77;
+// The bar's items inside its frame.
+constexpr uint8_t BAR_LEFT = 2, BAR_RIGHT = 77;
 
 constexpr int32_t ITEM_EXIT = 1, ITEM_HELP = 2, ITEM_GAME = 3, ITEM_OPTIONS = 4;
 const char* const MAIN_ITEMS[] = {">Salida", "E>xplica", ">Juego", ">Opciones", nullptr};
@@ -26,7 +26,8 @@ const char* const EXIT_QUESTION = "¿Quieres terminar el programa?"_cp437;
 }  // namespace
 
 void draw_menu_bar_frame() {
-  draw_grid(0, 0, 1, 1, 1, 78, 1, 0, 0, 2);
+  draw_grid(SINGLE_LINE, SINGLE_LINE, 1, MENU_BAR_BOTTOM - MENU_BAR_TOP - 1, 1,
+            MENU_BAR_RIGHT - MENU_BAR_LEFT - 1, MENU_BAR_TOP, MENU_BAR_LEFT, BLACK, GREEN);
 }
 
 // The bar reopens on the item just used; Esc asks the same question as
@@ -36,7 +37,7 @@ void run_main_menu() {
   int32_t choice = ITEM_GAME;
   bool running = true;
   while (running) {
-    choice = menu_bar(BAR_ROW, BAR_LEFT, BAR_RIGHT, MAIN_ITEMS, choice);
+    choice = menu_bar(MENU_BAR_ROW, BAR_LEFT, BAR_RIGHT, MAIN_ITEMS, choice);
     switch (choice) {
       case ITEM_HELP:
         run_help();

@@ -3,5 +3,5 @@
 
 void run_main_menu();
 
-// The frame of the main menu bar, rows 1 to 3.
+// The frame of the main menu bar, single and green.
 void draw_menu_bar_frame();

@@ -4,7 +4,7 @@
 
 #include "app/screen_layout.h"
 #include "app/settings.h"
-#include "toolkit/colours.h"
+#include "platform/colours.h"
 #include "toolkit/frames.h"
 #include "toolkit/menus.h"
 #include "toolkit/message_lines.h"
@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr uint8_t SINGLE_LINE = 0;
 constexpr uint8_t LEVEL_COUNT = 3;
 
 // The options window at the right-hand end of the work area: the list of the
 // two settings on the left, their values from 15 columns in.
-constexpr uint8_t OPTIONS_TOP = 4, OPTIONS_LEFT = 54, OPTIONS_BOTTOM = 7, OPTIONS_RIGHT = 79;
+constexpr uint8_t OPTIONS_TOP = WORK_TOP, OPTIONS_LEFT = 54, OPTIONS_BOTTOM = 7,
+                  OPTIONS_RIGHT = WORK_RIGHT;
 constexpr uint8_t VALUE_OFFSET = 15;
 constexpr uint8_t LIST_WIDTH = 12;
 constexpr uint8_t SOUND_LINE = 1, DIFFICULTY_LINE = 2;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/screen_layout.h"
-#include "toolkit/colours.h"
+#include "platform/colours.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 

@@ -35,6 +35,7 @@
 #include "support/session.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
+#include "toolkit/message_lines.h"
 
 namespace {
 
@@ -58,8 +59,6 @@ static_assert(REACTIVE_COUNT < ANSWER);
 // The game's play window, its answer row, and the editor's key help on the first message line.
 constexpr int PLAY_TOP = 8, PLAY_LEFT = 28, PLAY_RIGHT = 52;
 constexpr int ANSWER_ROW = PLAY_TOP + 4;
-constexpr int RED = 4;
-constexpr int HELP_ROW = 22;
 const char* const EDITOR_HELP = "Escribe y edita el texto";
 
 struct Steps {
@@ -82,7 +81,8 @@ void check_model() {
 }
 
 void check_answer_field() {
-  if (screen_text(HELP_ROW, 0, static_cast<int>(std::strlen(EDITOR_HELP))) != EDITOR_HELP) return;
+  if (screen_text(MESSAGE_FIRST_ROW, 0, static_cast<int>(std::strlen(EDITOR_HELP))) != EDITOR_HELP)
+    return;
   int width = game_size(difficulty);
   int first = PLAY_LEFT + (PLAY_RIGHT - PLAY_LEFT + 1 - width) / 2;
   int last = first + width - 1;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colours.h"
+
 inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLS = 80;
 
@@ -14,7 +16,6 @@ inline constexpr uint8_t ATTR_FG_MASK = 0x0F;
 inline constexpr uint8_t ATTR_BG_MASK = 0x70;
 inline constexpr uint8_t ATTR_BLINK = 0x80;
 inline constexpr uint8_t ATTR_HIGH_INTENSITY = 0x08;
-inline constexpr uint8_t ATTR_DEFAULT = 0x07;  // light grey on black
 
 inline constexpr uint8_t attr_foreground(uint8_t attr) {
   return attr & ATTR_FG_MASK;
@@ -25,6 +26,7 @@ inline constexpr uint8_t attr_background(uint8_t attr) {
 inline constexpr uint8_t make_attr(int background, int foreground) {
   return static_cast<uint8_t>(((background & 7) << 4) | (foreground & 0x0F));
 }
+inline constexpr uint8_t ATTR_DEFAULT = make_attr(BLACK, LIGHT_GREY);
 
 struct ScreenCell {
   uint8_t ch;    // code page 437 character

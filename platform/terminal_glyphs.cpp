@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/colours.h"
 #include "platform/cp437.h"
 #include "platform/screen_model.h"
 
@@ -13,7 +14,7 @@ namespace {
 // Terminal colours in the order of the DOS ones: DOS 1 is blue and 4 red,
 // ANSI the other way round.
 constexpr int DOS_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int DOS_BLACK = 0, DOS_DARK_GREY = 8, ANSI_GREY = 7;
+constexpr int ANSI_GREY = 7;
 constexpr int BASIC_COLOURS = 8, ALL_COLOURS = 16;
 
 // Each line-drawing shape: its letter in the VT100 line-drawing set (the keys
@@ -221,16 +222,16 @@ CellColours cell_colours(uint8_t attr, int colours) {
     c.foreground = dos_colour_to_ansi(fg & 7);
     c.background = dos_colour_to_ansi(bg);
     c.bold = (fg & ATTR_HIGH_INTENSITY) != 0;
-    if ((fg & 7) == DOS_BLACK && bg == DOS_BLACK) {
+    if ((fg & 7) == BLACK && bg == BLACK) {
       c.foreground = ANSI_GREY;
       c.bold = false;
-      c.dim = fg == DOS_DARK_GREY;
+      c.dim = fg == DARK_GREY;
       c.blank = !c.dim;
     }
   } else {
     c.foreground = ANSI_GREY;
     c.bold = (fg & ATTR_HIGH_INTENSITY) != 0;
-    c.reverse = bg != DOS_BLACK;
+    c.reverse = bg != BLACK;
   }
   return c;
 }

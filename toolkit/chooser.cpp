@@ -1,6 +1,6 @@
 #include "toolkit/chooser.h"
 
-#include "toolkit/colours.h"
+#include "platform/colours.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"

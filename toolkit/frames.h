@@ -1,8 +1,12 @@
 // Frames: grids of box-drawing characters with single or double lines, and
-// straight rules. Styles: 0 single line, 1 double line.
+// straight rules.
 #pragma once
 
 #include <cstdint>
+
+// Line styles of frames and rules; other values are taken by their low bit.
+inline constexpr uint8_t SINGLE_LINE = 0;
+inline constexpr uint8_t DOUBLE_LINE = 1;
 
 // Four single characters (horizontal and vertical, single and double), then
 // fourteen groups of four indexed by outer style * 2 + inner style.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "toolkit/colours.h"
+#include "platform/colours.h"
 #include "toolkit/frames.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_lines.h"
@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr uint8_t FIRST_LINE = 22;
-constexpr uint8_t SECOND_LINE = 23;
 constexpr uint8_t RULE_COLUMN = 70;  // between the help and the indicators
-constexpr uint8_t SINGLE_LINE = 0;
 
 const char* const HELP_FIRST = "Escribe y edita el texto. Puedes usar CURSOR, RETROCESO, SUPRIMIR";
 const char* const HELP_SECOND = "ENTER: acepta. ESC: anula. F4: original. F5: borra";
@@ -164,7 +161,8 @@ OwnedString edit_line(const char* initial, uint8_t max_len, uint8_t row, uint8_t
            .done = false};
 
   show_key_help(HELP_FIRST, HELP_SECOND);
-  draw_rule(SINGLE_LINE, FIRST_LINE, RULE_COLUMN, SECOND_LINE, RULE_COLUMN, GREEN, BLACK);
+  draw_rule(SINGLE_LINE, MESSAGE_FIRST_ROW, RULE_COLUMN, MESSAGE_SECOND_ROW, RULE_COLUMN, GREEN,
+            BLACK);
   restore_initial(e);
   show_insert_mode(e.insert);
   bool caps_shown = caps_lock_active();

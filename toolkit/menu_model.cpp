@@ -2,19 +2,20 @@
 
 #include <cstring>
 
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/screen_model.h"
 #include "toolkit/screen.h"
 
 namespace {
 
-constexpr uint8_t DEFAULT_NORMAL_BG = 0;  // black
-constexpr uint8_t DEFAULT_NORMAL_FG = 7;  // light grey
-constexpr uint8_t DEFAULT_SELECTED_BG = 7;
-constexpr uint8_t DEFAULT_SELECTED_FG = 0;
-constexpr uint8_t DEFAULT_HOTKEY_FG = 2;  // green, written high-intensity
-constexpr uint8_t DEFAULT_SELECTED_HOTKEY_FG = 2;
-constexpr uint8_t DEFAULT_MARKER_FG = 4;  // red
+constexpr uint8_t DEFAULT_NORMAL_BG = BLACK;
+constexpr uint8_t DEFAULT_NORMAL_FG = LIGHT_GREY;
+constexpr uint8_t DEFAULT_SELECTED_BG = LIGHT_GREY;
+constexpr uint8_t DEFAULT_SELECTED_FG = BLACK;
+constexpr uint8_t DEFAULT_HOTKEY_FG = GREEN;  // written high-intensity
+constexpr uint8_t DEFAULT_SELECTED_HOTKEY_FG = GREEN;
+constexpr uint8_t DEFAULT_MARKER_FG = RED;
 
 // A hotkey position has to fit in its byte; a mark further on gives no hotkey.
 constexpr int MAX_HOTKEY_POS = 255;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "platform/colours.h"
 #include "toolkit/menu_keys.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"
@@ -15,8 +16,6 @@ namespace {
 
 const char* const BAR_HELP = "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve";
 const char* const LIST_HELP = "ENTER: acepta. ESC: anula. ARRIBA, ABAJO: mueve";
-
-constexpr int MESSAGE_BG = 0;  // the message lines are left black
 
 // The loop's differences between a bar and a plain list.
 struct LoopForm {
@@ -79,7 +78,7 @@ int32_t run_menu_loop(const Menu* menu, int32_t initial, const char* prompt, con
       draw_item(menu, selected, copy, true);
     }
   }
-  clear_message_lines(MESSAGE_BG);
+  clear_message_lines(BLACK);
   return selected;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "platform/colours.h"
 #include "platform/console.h"
-#include "toolkit/colours.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 #include "toolkit/strings.h"
@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int FIRST_LINE = 22;
-constexpr int SECOND_LINE = 23;
 constexpr int INDICATOR_COLUMN = 71;
 constexpr uint8_t MESSAGE_WIDTH = 80;
 
@@ -36,21 +34,21 @@ constexpr KeyCode SPACE_KEYS[] = {KEY_SPACE, 0};
 
 void clear_message_lines(int background) {
   console_set_background(background);
-  place_cursor(FIRST_LINE, 0);
+  place_cursor(MESSAGE_FIRST_ROW, 0);
   console_clear_to_eol();
-  place_cursor(SECOND_LINE, 0);
+  place_cursor(MESSAGE_SECOND_ROW, 0);
   console_clear_to_eol();
 }
 
 bool ask_yes_no(const char* question) {
   clear_message_lines(BLACK);
   set_colours(BLACK, GREEN);
-  place_cursor(SECOND_LINE, 0);
+  place_cursor(MESSAGE_SECOND_ROW, 0);
   put_text(YES_NO_HELP);
   console_set_foreground(LIGHT_GREY);
-  place_cursor(FIRST_LINE, 0);
+  place_cursor(MESSAGE_FIRST_ROW, 0);
   put_text_max(question, MESSAGE_WIDTH);
-  place_cursor(FIRST_LINE, static_cast<int>(std::strlen(question)) + 1);
+  place_cursor(MESSAGE_FIRST_ROW, static_cast<int>(std::strlen(question)) + 1);
   set_cursor_visible(true);
   KeyCode k = wait_key_in_set(YES_NO_KEYS);
   bool yes = k == KEY_ENTER || k == 's' || k == 'S';
@@ -62,10 +60,10 @@ void show_wait(const char* text) {
   clear_message_lines(BLACK);
   OwnedString composed = str_concat(text, WAIT_SUFFIX);
   console_set_foreground(GREEN);
-  place_cursor(SECOND_LINE, 0);
+  place_cursor(MESSAGE_SECOND_ROW, 0);
   put_text(WAIT_HELP);
   console_set_foreground(LIGHT_GREY);
-  place_cursor(FIRST_LINE, 0);
+  place_cursor(MESSAGE_FIRST_ROW, 0);
   if (composed) put_text(composed.get());
   set_cursor_visible(true);
 }
@@ -73,9 +71,9 @@ void show_wait(const char* text) {
 void show_notice_space(const char* text) {
   clear_message_lines(RED);
   console_set_foreground(LIGHT_GREY);
-  place_cursor(FIRST_LINE, 0);
+  place_cursor(MESSAGE_FIRST_ROW, 0);
   put_text_max(text ? text : "", MESSAGE_WIDTH);
-  place_cursor(SECOND_LINE, 0);
+  place_cursor(MESSAGE_SECOND_ROW, 0);
   put_text(SPACE_HELP);
   set_cursor_visible(true);
   beep(NOTICE_TONE_HZ, NOTICE_TONE_SECONDS);
@@ -86,10 +84,10 @@ void show_notice_space(const char* text) {
 void show_notice_any_key(const char* text) {
   clear_message_lines(BLACK);
   console_set_foreground(LIGHT_GREY);
-  place_cursor(FIRST_LINE, 0);
+  place_cursor(MESSAGE_FIRST_ROW, 0);
   put_text_max(text, MESSAGE_WIDTH);
   console_set_foreground(GREEN);
-  place_cursor(SECOND_LINE, 0);
+  place_cursor(MESSAGE_SECOND_ROW, 0);
   put_text(ANY_KEY_HELP);
   set_cursor_visible(true);
   read_key();
@@ -99,20 +97,20 @@ void show_notice_any_key(const char* text) {
 void show_key_help(const char* first, const char* second) {
   clear_message_lines(GREEN);
   console_set_foreground(BLACK);
-  place_cursor(FIRST_LINE, 0);
+  place_cursor(MESSAGE_FIRST_ROW, 0);
   put_text(first);
-  place_cursor(SECOND_LINE, 0);
+  place_cursor(MESSAGE_SECOND_ROW, 0);
   put_text(second);
 }
 
 void show_insert_mode(bool insert) {
   set_colours(GREEN, BLACK);
-  place_cursor(FIRST_LINE, INDICATOR_COLUMN);
+  place_cursor(MESSAGE_FIRST_ROW, INDICATOR_COLUMN);
   put_text(insert ? INSERT_TEXT : REPLACE_TEXT);
 }
 
 void show_caps_state(bool caps) {
   set_colours(caps ? RED : GREEN, BLACK);
-  place_cursor(SECOND_LINE, INDICATOR_COLUMN);
+  place_cursor(MESSAGE_SECOND_ROW, INDICATOR_COLUMN);
   put_text(caps ? CAPS_ON_TEXT : CAPS_OFF_TEXT);
 }

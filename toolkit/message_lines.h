@@ -2,6 +2,9 @@
 // line editor's indicators.
 #pragma once
 
+inline constexpr int MESSAGE_FIRST_ROW = 22;
+inline constexpr int MESSAGE_SECOND_ROW = 23;
+
 void clear_message_lines(int background);
 bool ask_yes_no(const char* question);
 void show_wait(const char* text);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/bios.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/screen_model.h"
 #include "toolkit/strings.h"
@@ -71,14 +72,14 @@ void put_number(int16_t value, uint16_t width) {
 }
 
 bool show_title_line(const char* name, const char* version, const char* author, const char* date) {
-  set_colours(0, 4);
-  place_cursor(0, 0);
+  set_colours(BLACK, RED);
+  place_cursor(TITLE_LINE_ROW, 0);
   console_clear_to_eol();
   OwnedString line = str_concat(name, "   [ v ", version, " ]          ", author, ", ", date);
   if (!line) return false;
   int length = static_cast<int>(std::strlen(line.get()));
   int column = length > SCREEN_COLS ? 0 : (SCREEN_COLS - length) / 2;
-  place_cursor(0, column);
+  place_cursor(TITLE_LINE_ROW, column);
   put_text(line.get());
   return true;
 }

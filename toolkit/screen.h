@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+inline constexpr int TITLE_LINE_ROW = 0;  // the row show_title_line writes
+
 void screen_open();
 void screen_close();
 void set_cursor_visible(bool visible);

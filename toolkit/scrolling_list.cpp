@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/bios.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/screen_model.h"
 #include "toolkit/menu_keys.h"
@@ -18,7 +19,6 @@ const char* const SCROLL_HELP = "ENTER: acepta. ESC: anula. ARRIBA, ABAJO, REPAG
 constexpr char UP_MARKER = 24;    // the arrow up of code page 437
 constexpr char DOWN_MARKER = 25;  // the arrow down
 constexpr uint8_t BIOS_BLANK_ATTR = 0;
-constexpr int MESSAGE_BG = 0;
 
 // Two marker rows and at least one between them for the selection. A shorter
 // list has no marker rows: every row shows an item, and each move redraws it.
@@ -162,7 +162,7 @@ int32_t run_scrolling_list(const Menu* menu, int32_t initial, const char* prompt
     std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
     draw_item_at(menu, selected, first_visible, copy, true);
   }
-  clear_message_lines(MESSAGE_BG);
+  clear_message_lines(BLACK);
   return selected;
 }
 

@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "platform/colours.h"
 #include "toolkit/frames.h"
 #include "toolkit/screen.h"
 
 namespace {
-constexpr uint8_t WINDOW_BACKGROUND = 0;
-constexpr uint8_t WINDOW_FOREGROUND = 7;
-constexpr uint8_t FRAME_FOREGROUND = 4;
+constexpr uint8_t WINDOW_BACKGROUND = BLACK;
+constexpr uint8_t WINDOW_FOREGROUND = LIGHT_GREY;
+constexpr uint8_t FRAME_BACKGROUND = BLACK;
+constexpr uint8_t FRAME_FOREGROUND = RED;
 }  // namespace
 
 OwnedWindow window_new(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right) {
@@ -19,7 +21,8 @@ void window_free(OwnedWindow) {}
 
 void window_frame(const WindowBox* w, uint8_t style) {
   draw_grid(style, style, 1, static_cast<uint8_t>(w->bottom - w->top - 1), 1,
-            static_cast<uint8_t>(w->right - w->left - 1), w->top, w->left, 0, FRAME_FOREGROUND);
+            static_cast<uint8_t>(w->right - w->left - 1), w->top, w->left, FRAME_BACKGROUND,
+            FRAME_FOREGROUND);
 }
 
 void window_put_centered(const WindowBox* w, const char* text, uint8_t line) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int BAR_ROW = 2;
 constexpr int ITEM_COLUMNS[] = {2, 24, 47, 68};  // where each item's highlight begins
-constexpr int SELECTED_BG = 7;
+constexpr int SELECTED_BG = LIGHT_GREY;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;

@@ -20,7 +20,7 @@ namespace {
 constexpr int SOUND_ROW = 5, DIFFICULTY_ROW = 6, LIST_COLUMN = 55, VALUE_COLUMN = 69;
 constexpr int LEVELS_TOP = 11, LEVELS_LEFT = 17, LEVELS_BOTTOM = 17, LEVELS_RIGHT = 62;
 constexpr int LEVELS_FIRST_ROW = 14, LEVELS_COLUMN = 19;
-constexpr int SELECTED_BG = 7;
+constexpr int SELECTED_BG = LIGHT_GREY;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;

@@ -23,6 +23,7 @@
 #include "support/temp_folder.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
+#include "toolkit/message_lines.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ const KeyKind KEY_MIX[] = {
 
 // The question whether to leave the program is mostly answered no, so that a
 // run goes on past the first Esc and Enter into the deeper screens.
-constexpr int QUESTION_ROW = 22;
 const char* const LEAVE_QUESTION = "¿Quieres terminar el programa?";
 const char* const AGAIN_QUESTION = "¿Quieres jugar otra partida?";
 constexpr double LEAVE_CHANCE = 0.1;
@@ -113,7 +113,7 @@ struct Soak {
   }
 
   bool asking(const std::string& question) {
-    return screen_text(QUESTION_ROW, 0, static_cast<int>(question.size())) == question;
+    return screen_text(MESSAGE_FIRST_ROW, 0, static_cast<int>(question.size())) == question;
   }
 
   bool on_starved() {

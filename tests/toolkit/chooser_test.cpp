@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int ROW = 10, COLUMN = 40, WIDTH = 3, RED = 4, GREY = 7;
+constexpr int ROW = 10, COLUMN = 40, WIDTH = 3;
 
 // Runs the chooser at ROW, COLUMN on grey over red; each time it waits for a
 // key and none is left, the screen is kept and the next round of keys queued.
@@ -31,7 +31,7 @@ void run(Session& r, int16_t initial, int16_t min, int16_t max) {
     for (int k : r.rounds[r.seen.size() - 1]) script_key(k);
     return true;
   });
-  r.result = choose_number(initial, WIDTH, min, max, ROW, COLUMN, RED, GREY);
+  r.result = choose_number(initial, WIDTH, min, max, ROW, COLUMN, RED, LIGHT_GREY);
 }
 
 std::string field(const ScreenModel& m) {
@@ -76,7 +76,7 @@ TEST_F(Chooser, KeysMoveTheValueWithinTheBounds) {
     scripted_device_install();
     for (int k : c.keys) script_key(k);
     long allocations = mem_allocation_count();
-    EXPECT_EQ(choose_number(c.initial, WIDTH, c.min, c.max, ROW, COLUMN, RED, GREY), c.result)
+    EXPECT_EQ(choose_number(c.initial, WIDTH, c.min, c.max, ROW, COLUMN, RED, LIGHT_GREY), c.result)
         << c.initial << " " << c.min << ".." << c.max << " key " << c.keys[0];
     EXPECT_EQ(toolkit_state.last_key, c.last) << c.initial;
     EXPECT_EQ(script_keys_left(), 0u);
@@ -134,7 +134,7 @@ TEST_F(Chooser, ScreenWhileChoosingAndAfter) {
   screen_model() = r.seen[1];
   script_key(KEY_ENTER);
   scripted_on_starved(nullptr);
-  EXPECT_EQ(choose_number(8, WIDTH, 1, 12, ROW, COLUMN, RED, GREY), 8);
+  EXPECT_EQ(choose_number(8, WIDTH, 1, 12, ROW, COLUMN, RED, LIGHT_GREY), 8);
   EXPECT_TRUE(is_blank_box(22, 0, 23, 79, 0));
   EXPECT_TRUE(cursor_is_hidden(screen_model()));
   EXPECT_EQ(row_trimmed(ROW, COLUMN, WIDTH), "  8");

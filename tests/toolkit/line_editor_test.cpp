@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int ROW = 12, COLUMN = 30, RED = 4, GREY = 7;
+constexpr int ROW = 12, COLUMN = 30;
 
 // Runs the editor at ROW, COLUMN on grey over red with `keys` queued; each time
 // it has polled long for a key and none is left, the screen is kept and the
@@ -35,7 +35,7 @@ void run(Session& s, const char* initial, uint8_t max_len, const std::vector<int
     for (int k : s.rounds[s.seen.size() - 1]) script_key(k);
     return true;
   });
-  s.result = edit_line(initial, max_len, ROW, COLUMN, RED, GREY);
+  s.result = edit_line(initial, max_len, ROW, COLUMN, RED, LIGHT_GREY);
 }
 
 std::string field(const ScreenModel& m, int width) {
@@ -185,7 +185,7 @@ TEST_F(LineEditor, ScreenWhileEditing) {
 
 TEST_F(LineEditor, EveryCallStartsInInsertModeAtTheFirstCharacter) {
   script_keys({KEY_END, KEY_INS, KEY_ENTER});
-  OwnedString first = edit_line("abc", 5, ROW, COLUMN, RED, GREY);
+  OwnedString first = edit_line("abc", 5, ROW, COLUMN, RED, LIGHT_GREY);
   Session s{{{KEY_ENTER}}, {}, {}};
   run(s, "abc", 5, {'X'});
   EXPECT_EQ(std::string(s.result.get()), "Xabc");
@@ -243,7 +243,7 @@ TEST_F(LineEditor, NoBufferGivesNullAndDrawsNothing) {
     script_key('x');
     long live = mem_live_blocks();
     if (!c.memory) mem_fail_at(1);
-    OwnedString text = edit_line("abc", c.max_len, ROW, COLUMN, RED, GREY);
+    OwnedString text = edit_line("abc", c.max_len, ROW, COLUMN, RED, LIGHT_GREY);
     mem_fail_never();
     EXPECT_FALSE(text) << c.memory;
     EXPECT_EQ(mem_live_blocks(), live);
