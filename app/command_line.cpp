@@ -110,7 +110,7 @@ int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* e
       std::fputs(USAGE, out);
       return finish(out, err, EXIT_NORMAL);
     case CommandAction::show_version:
-      std::fprintf(out, "%s %s\n%s, %s\n", PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_AUTHOR,
+      std::fprintf(out, "%s %s\n%s, %s\n", PROGRAM_NAME, MEMORILUX_VERSION, PROGRAM_AUTHOR,
                    PROGRAM_DATE);
       return finish(out, err, EXIT_NORMAL);
     case CommandAction::bad_option:

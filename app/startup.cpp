@@ -30,7 +30,7 @@ void read_settings(int argc, const char* const* argv) {
 void run_program(int argc, const char* const* argv) {
   screen_open();
   std::srand(bios_clock_ticks() & 0xFFFF);
-  show_title_line(PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_AUTHOR, PROGRAM_DATE);
+  show_title_line(PROGRAM_NAME, TITLE_VERSION, PROGRAM_AUTHOR, PROGRAM_DATE);
   read_settings(argc, argv);
   draw_menu_bar_frame();
   run_main_menu();
