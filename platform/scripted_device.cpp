@@ -28,6 +28,7 @@ struct ScriptState {
   uint32_t ticks = 0x1234;
   std::function<void(unsigned)> on_delay;
   std::function<bool()> on_starved;
+  std::function<void()> on_service;
 };
 
 ScriptState state;
@@ -111,6 +112,7 @@ uint32_t ticks() {
 
 void service() {
   ++state.presents;
+  if (state.on_service) state.on_service();
 }
 
 const Device SCRIPTED_DEVICE = {
@@ -168,4 +170,7 @@ void scripted_on_delay(std::function<void(unsigned)> hook) {
 }
 void scripted_on_starved(std::function<bool()> hook) {
   state.on_starved = std::move(hook);
+}
+void scripted_on_service(std::function<void()> hook) {
+  state.on_service = std::move(hook);
 }

@@ -47,3 +47,6 @@ void scripted_set_ticks(uint32_t ticks);
 void scripted_on_delay(std::function<void(unsigned)> hook);
 // Called when a key is needed and none is queued; returns true if it queued more.
 void scripted_on_starved(std::function<bool()> hook);
+// Called when the program has the screen shown and signals answered without
+// waiting (before and during file work): a test can read the screen there.
+void scripted_on_service(std::function<void()> hook);

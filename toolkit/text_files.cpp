@@ -1,10 +1,9 @@
 #include "toolkit/text_files.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "toolkit/message_lines.h"
 
 bool critical_error_handler_installed = false;
@@ -20,13 +19,9 @@ constexpr const char* END_COMMENT_MARK = "//";
 constexpr const char* COMPLAINT_START = "El fichero ";
 constexpr const char* COMPLAINT_END = " no se puede leer";
 constexpr const char* QUOTE = "\"";
-
-// A directory opens as a stream here but reads nothing; like any other file
-// that cannot be read, it is refused at the open.
-bool is_directory(const char* name) {
-  std::error_code error;
-  return std::filesystem::is_directory(name, error);
-}
+// A long read answers signals and shows the screen at least once every this
+// many pieces (32 kB at most), so it can always be interrupted at once.
+constexpr uint32_t PIECES_BETWEEN_PAUSES = 64;
 
 // Text mode: a carriage return and line feed pair arrives as a line feed, as
 // it does on the system the files were first written for. When the buffer
@@ -56,8 +51,10 @@ void install_critical_error_handler() {
 OwnedTextFile text_file_open(const char* name, const char* mode) {
   install_critical_error_handler();
   OwnedTextFile file = mem_make<TextFile>();
-  if (!file || is_directory(name)) return OwnedTextFile();
-  file->stream.reset(std::fopen(name, mode));
+  if (!file) return OwnedTextFile();
+  // Only a regular file: a FIFO, a device or a directory could hang the
+  // program or never end; like any file that cannot be read, it is refused.
+  file->stream.reset(open_regular_file(name, mode));
   if (!file->stream) return OwnedTextFile();
   file->name = str_dup(name);
   file->text_mode = std::strchr(mode, 'b') == nullptr;
@@ -97,6 +94,7 @@ OwnedTextFile text_file_open_or_complain(const char* name, bool binary) {
 
 OwnedString text_file_read_line(TextFile* file) {
   if (!file || !file->stream) return OwnedString();
+  if (++file->pieces_read % PIECES_BETWEEN_PAUSES == 0) stay_responsive();
   char buffer[LINE_BUFFER_SIZE];
   if (!std::fgets(buffer, LINE_BUFFER_SIZE, file->stream.get())) return OwnedString();
   if (file->text_mode) drop_carriage_return(buffer, file->stream.get());

@@ -18,8 +18,9 @@ using OwnedStream = std::unique_ptr<std::FILE, StreamCloser>;
 
 struct TextFile {
   OwnedStream stream;
-  OwnedString name;  // null when memory for the copy ran out
-  bool text_mode;    // opened with "r": a carriage return before a line feed is dropped
+  OwnedString name;      // null when memory for the copy ran out
+  bool text_mode;        // opened with "r": a carriage return before a line feed is dropped
+  uint32_t pieces_read;  // so far; every so many the screen is shown, signals answered
 };
 using OwnedTextFile = Owned<TextFile>;
 

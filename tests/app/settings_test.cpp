@@ -136,3 +136,20 @@ TEST_F(Settings, MessageNamesTheFileAsTheScreenCanShowIt) {
   load_settings("año\x1b.cnf");
   EXPECT_EQ(notices, (std::vector<std::string>{unrecognised(1, cp437("año?.cnf"))}));
 }
+
+// The wait notice is on the screen before the file is opened and while it is
+// read: each time the device is served, the message lines show it.
+TEST_F(Settings, WaitNoticeIsShownBeforeTheOpenAndThroughoutTheReading) {
+  std::string file;
+  for (int i = 0; i < 1000; ++i) file += "* comentario\n";
+  write_file("Memori.cnf", file);
+  int services = 0, with_notice = 0;
+  scripted_on_service([&] {
+    ++services;
+    with_notice += row_trimmed(22) == cp437("Leyendo configuración...") &&
+                   row_trimmed(23) == "Espera un momento, por favor.";
+  });
+  load_settings("Memori.cnf");
+  EXPECT_GE(services, 1 + 1000 / 64);
+  EXPECT_EQ(with_notice, services);
+}

@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,5 +107,57 @@ TEST_F(Startup, ChoiceAndReadingOfTheConfigurationFile) {
     for (const std::string& n : c.notices) expected.push_back(cp437(n));
     EXPECT_EQ(notices, expected);
     EXPECT_TRUE(title_behind_every_notice);
+  }
+}
+
+// Only a regular file is read: a FIFO or a device named on the command line
+// gets the complaint of a file that can't be read, and a default Memori.cnf
+// that is no regular file is passed over in silence, as a folder is. The
+// title is on the screen before any file is opened.
+TEST_F(Startup, OnlyARegularFileIsReadAndTheTitleComesFirst) {
+  enum class Default { none, fifo, folder };
+  struct Case {
+    const char* what;
+    std::vector<const char*> args;
+    Default default_file;              // what Memori.cnf is
+    std::vector<std::string> notices;  // UTF-8
+  } cases[] = {
+      {"a FIFO named", {"tuberia"}, Default::fifo, {"El fichero \"tuberia\" no se puede leer"}},
+      {"a folder named", {"carpeta"}, Default::none, {"El fichero \"carpeta\" no se puede leer"}},
+      {"a device named",
+       {"/dev/zero"},
+       Default::none,
+       {"El fichero \"/dev/zero\" no se puede leer"}},
+      {"the terminal named",
+       {"/dev/tty"},
+       Default::none,
+       {"El fichero \"/dev/tty\" no se puede leer"}},
+      {"a FIFO as the default file", {}, Default::fifo, {}},
+      {"a folder as the default file", {}, Default::folder, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    ASSERT_EQ(mkfifo("tuberia", 0600), 0);
+    std::filesystem::create_directory("carpeta");
+    if (c.default_file == Default::fifo) {
+      ASSERT_EQ(mkfifo("Memori.cnf", 0600), 0);
+    }
+    if (c.default_file == Default::folder) std::filesystem::create_directory("Memori.cnf");
+    notices.clear();
+    menu_waits = 0;
+    int services = 0, with_title = 0;
+    scripted_on_service([&] {
+      ++services;
+      with_title += row_trimmed(0).find("Memorilux") != std::string::npos;
+    });
+    run(c.args);
+    std::vector<std::string> expected;
+    for (const std::string& n : c.notices) expected.push_back(cp437(n));
+    EXPECT_EQ(notices, expected);
+    EXPECT_EQ(toolkit_state.sound_enabled, false);
+    EXPECT_EQ(difficulty, 0);
+    EXPECT_GE(services, 1);
+    EXPECT_EQ(with_title, services);
   }
 }

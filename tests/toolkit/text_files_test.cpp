@@ -1,7 +1,13 @@
 #include "toolkit/text_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +59,22 @@ int open_descriptors() {
   int n = 0;
   for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
   return n;
+}
+
+// What is not a regular file, made in the working folder (a FIFO, a socket,
+// a folder) or found in /dev: none may be read, and none may hang an open.
+const char* const NOT_REGULAR[] = {"tuberia", "enchufe", "carpeta", "/dev/null", "/dev/zero"};
+
+void make_files_that_are_not_regular() {
+  ASSERT_EQ(mkfifo("tuberia", 0600), 0);
+  int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "enchufe");
+  EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(s);
+  std::filesystem::create_directory("carpeta");
 }
 
 const std::string SIX_LINES =
@@ -138,21 +160,22 @@ TEST_F(TextFiles, MakeFileName) {
 // The script holds no key: anything that waited for one would throw.
 TEST_F(TextFiles, FileExistsAnswersSilently) {
   write_file("Memori.cnf", "Sonido S\n");
-  std::filesystem::create_directory("carpeta");
+  make_files_that_are_not_regular();
   struct Case {
     const char* name;
     bool exists;
-  } cases[] = {{"Memori.cnf", true}, {"nada.cnf", false}, {"carpeta", false}, {"", false}};
+  } cases[] = {{"Memori.cnf", true}, {"nada.cnf", false}, {"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(file_exists(c.name), c.exists);
   }
+  for (const char* name : NOT_REGULAR) EXPECT_FALSE(file_exists(name)) << name;
   EXPECT_TRUE(critical_error_handler_installed);
   EXPECT_TRUE(is_blank_box(22, 0, 23, 79));
 }
 
 TEST_F(TextFiles, ComplaintShowsTheNameAsTheScreenCanAndWaitsForSpace) {
-  std::filesystem::create_directory("carpeta");
+  make_files_that_are_not_regular();
   struct Case {
     const char* name;
     const char* shown;  // UTF-8
@@ -163,6 +186,9 @@ TEST_F(TextFiles, ComplaintShowsTheNameAsTheScreenCanAndWaitsForSpace) {
       {"\xff\xfe.cnf", "El fichero \"??.cnf\" no se puede leer"},
       {"日本.cnf", "El fichero \"??.cnf\" no se puede leer"},
       {"carpeta", "El fichero \"carpeta\" no se puede leer"},
+      {"tuberia", "El fichero \"tuberia\" no se puede leer"},
+      {"enchufe", "El fichero \"enchufe\" no se puede leer"},
+      {"/dev/zero", "El fichero \"/dev/zero\" no se puede leer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,6 +208,34 @@ TEST_F(TextFiles, ComplaintShowsTheNameAsTheScreenCanAndWaitsForSpace) {
     EXPECT_EQ(script_keys_left(), 0u);
     EXPECT_TRUE(is_blank_box(22, 0, 23, 79));
   }
+}
+
+// Before the open and at least every 64 pieces (32 kB), the device shows the
+// screen and answers the signals noted, so that a huge file can always be
+// interrupted; a file that ends is closed and nothing else changes.
+TEST_F(TextFiles, ALongReadKeepsThePlatformServed) {
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) bytes += "Sonido S\n\n";
+  bytes += std::string(20 * 511, '\x01') + "\n";
+  write_file("grande.txt", bytes);
+  const int descriptors = open_descriptors();
+  int services = 0, descriptors_at_first = -1;
+  scripted_on_service([&] {
+    if (services++ == 0) descriptors_at_first = open_descriptors();
+  });
+  OwnedTextFile file = text_file_open("grande.txt", "r");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(services, 1);
+  EXPECT_EQ(descriptors_at_first, descriptors) << "served only after the open";
+  int pieces = 0, unserved = 0, most_unserved = 0;
+  for (int seen = services; text_file_read_line(file.get()); seen = services) {
+    ++pieces;
+    unserved = services == seen ? unserved + 1 : 0;
+    most_unserved = std::max(most_unserved, unserved);
+  }
+  EXPECT_EQ(pieces, 221);
+  EXPECT_LT(most_unserved, 64);
+  EXPECT_GE(services, 1 + pieces / 64);
 }
 
 TEST_F(TextFiles, OpensWithTheNameAsTheSystemGaveIt) {
