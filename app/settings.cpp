@@ -64,14 +64,16 @@ bool apply_setting(const char* line) {
 }
 
 // The message names the file as the screen can show it; out of memory it is
-// shown empty and still waits for Space.
-void report_unrecognised(int32_t line_number, const char* file_name) {
+// shown empty and still waits for Space. True when the user asked with Esc
+// to stop reading: a file that is no configuration file at all (a binary, a
+// huge single line) would otherwise ask for Space once for every piece.
+bool report_unrecognised(int32_t line_number, const char* file_name) {
   char head[MESSAGE_HEAD_SIZE];
   std::snprintf(head, sizeof head, UNRECOGNISED_FORMAT, static_cast<int>(line_number));
   OwnedString shown = file_name_for_display(file_name);
   OwnedString message;
   if (shown) message = str_concat(head, shown.get());
-  show_notice_space(message.get());
+  return show_notice_space_or_esc(message.get());
 }
 
 }  // namespace
@@ -87,8 +89,9 @@ void load_settings(const char* file_name) {
   if (!reader) return;
   while (OwnedString line = line_reader_next(reader.get())) {
     if (apply_setting(line.get())) continue;
-    report_unrecognised(reader->line_count, file_name);
+    bool stop = report_unrecognised(reader->line_count, file_name);
     show_wait(WAIT_TEXT);
+    if (stop) break;  // the settings read so far stay
   }
   line_reader_close(std::move(reader));
 }

@@ -10,5 +10,6 @@ extern uint8_t difficulty;
 uint8_t game_size(uint8_t level);
 
 // Reads the sound and difficulty settings from the file, showing on the
-// message lines a file that cannot be read and each line not understood.
+// message lines a file that cannot be read and each line not understood; Esc
+// on such a notice stops the reading, keeping the settings read until then.
 void load_settings(const char* file_name);

@@ -29,6 +29,23 @@ const char* const CAPS_OFF_TEXT = "minúscula"_cp437;
 
 constexpr KeyCode YES_NO_KEYS[] = {'s', 'S', KEY_ENTER, 'n', 'N', KEY_ESC, 0};
 constexpr KeyCode SPACE_KEYS[] = {KEY_SPACE, 0};
+constexpr KeyCode SPACE_OR_ESC_KEYS[] = {KEY_SPACE, KEY_ESC, 0};
+
+// Red message lines with the text and the Space prompt, the notice tone, and
+// a wait for a key of the set; answers that key.
+KeyCode show_red_notice(const char* text, KeySet keys) {
+  clear_message_lines(RED);
+  console_set_foreground(LIGHT_GREY);
+  place_cursor(MESSAGE_FIRST_ROW, 0);
+  put_text_max(text ? text : "", MESSAGE_WIDTH);
+  place_cursor(MESSAGE_SECOND_ROW, 0);
+  put_text(SPACE_HELP);
+  set_cursor_visible(true);
+  beep(NOTICE_TONE_HZ, NOTICE_TONE_SECONDS);
+  KeyCode key = wait_key_in_set(keys);
+  clear_message_lines(BLACK);
+  return key;
+}
 
 }  // namespace
 
@@ -69,16 +86,11 @@ void show_wait(const char* text) {
 }
 
 void show_notice_space(const char* text) {
-  clear_message_lines(RED);
-  console_set_foreground(LIGHT_GREY);
-  place_cursor(MESSAGE_FIRST_ROW, 0);
-  put_text_max(text ? text : "", MESSAGE_WIDTH);
-  place_cursor(MESSAGE_SECOND_ROW, 0);
-  put_text(SPACE_HELP);
-  set_cursor_visible(true);
-  beep(NOTICE_TONE_HZ, NOTICE_TONE_SECONDS);
-  wait_key_in_set(SPACE_KEYS);
-  clear_message_lines(BLACK);
+  show_red_notice(text, SPACE_KEYS);
+}
+
+bool show_notice_space_or_esc(const char* text) {
+  return show_red_notice(text, SPACE_OR_ESC_KEYS) == KEY_ESC;
 }
 
 void show_notice_any_key(const char* text) {

@@ -7,6 +7,7 @@
 
 #include "support/scripted.h"
 #include "support/temp_folder.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/toolkit_state.h"
 
 namespace {
@@ -135,6 +136,50 @@ TEST_F(Settings, MessageNamesTheFileAsTheScreenCanShowIt) {
   write_file("año\x1b.cnf", "Volumen\n");
   load_settings("año\x1b.cnf");
   EXPECT_EQ(notices, (std::vector<std::string>{unrecognised(1, cp437("año?.cnf"))}));
+}
+
+// A file that is no configuration file (a binary, one huge line) gives a
+// notice for each piece of 511 bytes: Esc on one stops the reading, keeping
+// what was read before it, and Space goes on as ever.
+TEST_F(Settings, EscOnANoticeStopsTheReadingAndKeepsTheSettingsReadSoFar) {
+  const std::string junk(20 * 511, '\x01');
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<int> answers;  // to the notices, in turn
+    bool sound;
+    uint8_t difficulty;
+    size_t notices;
+  } cases[] = {
+      {"Esc on the first", "Sonido S\n" + junk + "\nDificultad Alta\n", {KEY_ESC}, true, 0, 1},
+      {"Esc on the third",
+       "Dificultad Media\n" + junk + "Sonido S\n",
+       {' ', ' ', KEY_ESC},
+       false,
+       1,
+       3},
+      {"Space on every one", "Sonido S\n" + junk + "\nDificultad Alta\n", {}, true, 2, 20},
+      {"Esc on a bad line near the end", "Volumen\nSonido S\n", {KEY_ESC}, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file("Memori.cnf", c.file);
+    toolkit_state.sound_enabled = false;
+    difficulty = 0;
+    size_t answered = 0;
+    scripted_on_starved([&] {
+      if (row_trimmed(23) != SPACE_PROMPT) return false;
+      script_key(answered < c.answers.size() ? c.answers[answered] : ' ');
+      ++answered;
+      return true;
+    });
+    load_settings("Memori.cnf");
+    EXPECT_EQ(answered, c.notices);
+    EXPECT_EQ(toolkit_state.sound_enabled, c.sound);
+    EXPECT_EQ(difficulty, c.difficulty);
+    EXPECT_EQ(row_trimmed(22), cp437("Leyendo configuración..."));
+    EXPECT_EQ(row_trimmed(23), "Espera un momento, por favor.");
+  }
 }
 
 // The wait notice is on the screen before the file is opened and while it is
