@@ -18,3 +18,13 @@ inline constexpr uint8_t SHIFT_STATE_CAPS_LOCK = 0x40;
 uint8_t bios_shift_state();  // keyboard service: the shift-state byte
 
 uint32_t bios_clock_ticks();  // time-of-day service: ticks since midnight
+
+// The clock runs at 1193180 / 65536 ticks a second and starts again at 0 after
+// this many ticks, at midnight.
+inline constexpr uint32_t BIOS_TICKS_PER_DAY = 0x1800B0;
+constexpr uint64_t bios_ticks_to_ms(uint64_t ticks) {
+  return ticks * 65536000u / 1193180u;
+}
+constexpr uint64_t bios_ms_to_ticks(uint64_t ms) {
+  return ms * 1193180u / 65536000u;
+}

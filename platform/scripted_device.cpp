@@ -25,7 +25,8 @@ struct ScriptState {
   bool tone_on = false;
   unsigned tone_hertz = 0;
   uint64_t tone_started = 0;
-  uint32_t ticks = 0x1234;
+  uint32_t ticks = 0x1234;    // the PC clock when it was set...
+  uint64_t ticks_set_ms = 0;  // ...at this virtual time; it runs with the virtual clock
   std::function<void(unsigned)> on_delay;
   std::function<bool()> on_starved;
   std::function<void()> on_service;
@@ -106,8 +107,10 @@ void delay(unsigned ms) {
   if (state.on_delay) state.on_delay(ms);
 }
 
+// A clock set to a time of the day starts again at midnight.
 uint32_t ticks() {
-  return state.ticks;
+  uint64_t t = state.ticks + bios_ms_to_ticks(state.clock_ms - state.ticks_set_ms);
+  return static_cast<uint32_t>(state.ticks < BIOS_TICKS_PER_DAY ? t % BIOS_TICKS_PER_DAY : t);
 }
 
 void service() {
@@ -164,6 +167,7 @@ int scripted_present_count() {
 }
 void scripted_set_ticks(uint32_t t) {
   state.ticks = t;
+  state.ticks_set_ms = state.clock_ms;
 }
 void scripted_on_delay(std::function<void(unsigned)> hook) {
   state.on_delay = std::move(hook);

@@ -1,7 +1,8 @@
 // A device for tests: keys come from a queue, time is a virtual clock that
-// moves only when the program waits, tones are recorded, Caps Lock is set by
-// the test. A read that needs a key the script does not hold throws
-// ScriptExhausted, so a test fails at once instead of hanging.
+// moves only when the program waits (the PC clock runs with it), tones are
+// recorded, Caps Lock is set by the test. A read that needs a key the script
+// does not hold throws ScriptExhausted, so a test fails at once instead of
+// hanging.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ void scripted_clear_tones();
 uint64_t scripted_clock_ms();
 bool scripted_full_screen();
 int scripted_present_count();  // how often the screen was brought up to date
+// The PC clock now; from here on it runs with the virtual clock.
 void scripted_set_ticks(uint32_t ticks);
 
 // Called when the program waits for the given milliseconds, after the clock

@@ -37,6 +37,17 @@ constexpr auto make_lower_map() {
 constexpr auto UPPER = make_upper_map();
 constexpr auto LOWER = make_lower_map();
 
+// Refused keys share a budget of tone time, so that a burst of them (typed
+// ahead or pasted) holds the program for about a second at most: the rest of
+// the burst is refused silently. Time passing between their tones pays back
+// what they took.
+constexpr uint32_t REJECT_TONE_BUDGET_MS = 1000;
+constexpr uint32_t REJECT_TONE_MS = static_cast<uint32_t>(REJECT_TONE_SECONDS * 1000);
+
+uint32_t ticks_between(uint32_t then, uint32_t now) {
+  return now >= then ? now - then : now + BIOS_TICKS_PER_DAY - then;  // midnight came between
+}
+
 }  // namespace
 
 KeyCode read_key() {
@@ -84,7 +95,17 @@ bool beep(uint16_t frequency, double seconds) {
 }
 
 void beep_reject() {
+  if (!toolkit_state.sound_enabled) return;
+  uint32_t& owed = toolkit_state.reject_tone_owed_ms;
+  uint32_t now = bios_clock_ticks();
+  uint64_t repaid = bios_ticks_to_ms(ticks_between(toolkit_state.reject_tone_counted_at, now));
+  owed = repaid >= owed ? 0 : owed - static_cast<uint32_t>(repaid);
+  toolkit_state.reject_tone_counted_at = now;
+  if (owed + REJECT_TONE_MS > REJECT_TONE_BUDGET_MS) return;
   beep(REJECT_TONE_HZ, REJECT_TONE_SECONDS);
+  owed += REJECT_TONE_MS;
+  // The tone's own time pays nothing back.
+  toolkit_state.reject_tone_counted_at = bios_clock_ticks();
 }
 
 int to_upper_cp437(int c) {

@@ -19,6 +19,8 @@ KeyCode wait_key_in_set(KeySet set);
 KeyCode poll_key_in_set(KeySet set);
 bool caps_lock_active();
 bool beep(uint16_t frequency, double seconds);
-void beep_reject();  // the 50 Hz, 0.1 s tone of a refused key
+// The 50 Hz, 0.1 s tone of a refused key, unless refused keys have taken about
+// a second of tones with no pause: then the key is refused silently.
+void beep_reject();
 int to_upper_cp437(int c);
 int to_lower_cp437(int c);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios.h"
+#include "platform/speaker.h"
 #include "support/scripted.h"
 #include "toolkit/toolkit_state.h"
 
@@ -59,6 +61,62 @@ TEST_F(Keyboard, WaitKeyInSetRefusesOtherKeysWithABeep) {
     EXPECT_EQ(tones(), sound ? TWO_REJECTIONS : decltype(tones()){});
     EXPECT_EQ(scripted_clock_ms(), sound ? 200u : 0u);
   }
+}
+
+// Refused keys come in bursts, each a run of keys typed ahead or pasted and
+// then Enter, with the time that passes after it: the tones a burst may hold
+// the program for add up to about a second, and a pause pays them back.
+TEST_F(Keyboard, RefusedBurstsHoldTheProgramForAboutASecondOfTones) {
+  struct Burst {
+    int refused;
+    unsigned pause_ms;  // after it
+  };
+  struct Case {
+    const char* what;
+    uint32_t clock_ticks;  // at the start
+    std::vector<Burst> bursts;
+    size_t tones;
+  } cases[] = {
+      {"ten keys: a tone each", 0, {{10, 0}}, 10},
+      {"eleven: the last is silent", 0, {{11, 0}}, 10},
+      {"a pasted hundred: ten tones", 0, {{100, 0}}, 10},
+      {"a burst, a short pause, a burst", 0, {{100, 300}, {100, 0}}, 12},
+      {"a burst, a second's pause, a burst", 0, {{100, 1100}, {100, 0}}, 20},
+      {"the pause across midnight", BIOS_TICKS_PER_DAY - 30, {{100, 1100}, {100, 0}}, 20},
+      {"one key at a time, paced", 0, std::vector<Burst>(40, {1, 200}), 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted_device_install();
+    toolkit_state = ToolkitState{0, true, 0};
+    if (c.clock_ticks) scripted_set_ticks(c.clock_ticks);
+    for (const Burst& b : c.bursts) {
+      uint64_t start = scripted_clock_ms();
+      for (int i = 0; i < b.refused; ++i) script_key('x');
+      script_key(KEY_ENTER);
+      EXPECT_EQ(wait_key_in_set(ENTER_OR_ESC), KEY_ENTER);  // every key read, in order
+      EXPECT_EQ(script_keys_left(), 0u);
+      EXPECT_LE(scripted_clock_ms() - start, 1000u) << "held for longer than a second";
+      delay_ms(b.pause_ms);
+    }
+    EXPECT_EQ(scripted_tones().size(), c.tones);
+    for (const ToneRecord& t : scripted_tones()) {
+      EXPECT_EQ(t.hertz, 50u);
+      EXPECT_EQ(t.milliseconds, 100u);
+    }
+  }
+}
+
+// With the sound off nothing is taken from the budget.
+TEST_F(Keyboard, RefusedKeysWithTheSoundOffLeaveTheBudgetWhole) {
+  for (int i = 0; i < 100; ++i) script_key('x');
+  script_key(KEY_ENTER);
+  EXPECT_EQ(wait_key_in_set(ENTER_OR_ESC), KEY_ENTER);
+  toolkit_state.sound_enabled = true;
+  for (int i = 0; i < 100; ++i) script_key(KEY_UP);
+  script_key(KEY_ESC);
+  EXPECT_EQ(wait_key_in_set(ENTER_OR_ESC), KEY_ESC);
+  EXPECT_EQ(scripted_tones().size(), 10u);
 }
 
 TEST_F(Keyboard, WaitKeyInSetOnAnEmptySetNeverReturns) {

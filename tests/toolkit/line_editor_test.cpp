@@ -155,6 +155,20 @@ TEST_F(LineEditor, RefusedKeysBeepWhenSoundIsOnAndChangeNothing) {
   }
 }
 
+// A paste of refused keys costs about a second of tones, not one per key; the
+// keys after it are typed in their order.
+TEST_F(LineEditor, APastedBurstOfRefusedKeysHoldsItForASecondAtMost) {
+  toolkit_state.sound_enabled = true;
+  std::vector<int> keys = {'1'};
+  keys.insert(keys.end(), 1000, KEY_UP);
+  keys.insert(keys.end(), {'2', '3', KEY_ENTER});
+  Session s;
+  run(s, "", 7, keys);
+  EXPECT_EQ(std::string(s.result.get()), "123");
+  EXPECT_EQ(scripted_tones().size(), 10u);
+  EXPECT_EQ(scripted_clock_ms(), 1000u);
+}
+
 TEST_F(LineEditor, ScreenWhileEditing) {
   set_cursor_visible(false);
   Session s{{{KEY_INS}, {KEY_ENTER}}, {}, {}};
