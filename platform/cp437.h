@@ -55,6 +55,13 @@ constexpr int unicode_to_cp437(char32_t c, bool pictures = false) {
   return -1;
 }
 
+// The code page 437 byte of a typed character, or -1 when it has none: as
+// unicode_to_cp437, with the house (U+2302) as 127, a character to type; the
+// other pictures stand for control codes and are typed as no key.
+constexpr int typed_char_to_cp437(char32_t c) {
+  return c == CP437_TO_UNICODE[0x7F] ? 0x7F : unicode_to_cp437(c);
+}
+
 // Decodes one UTF-8 character from s (at most n bytes). Returns the number of
 // bytes it takes (1-4) and stores the code point, or 0 for an invalid or
 // incomplete sequence.

@@ -257,7 +257,7 @@ void continue_utf8(KeyDecoder& d, unsigned char b, Output& o) {
   d.pending[d.pending_length++] = b;
   if (d.pending_length < utf8_length(d.pending[0])) return;
   char32_t c = 0;
-  int cp437 = utf8_decode(d.pending, d.pending_length, &c) > 0 ? unicode_to_cp437(c) : -1;
+  int cp437 = utf8_decode(d.pending, d.pending_length, &c) > 0 ? typed_char_to_cp437(c) : -1;
   clear_pending(d);
   emit(o, cp437 > 0 ? cp437 : KEY_UNMAPPABLE);
 }

@@ -31,6 +31,16 @@ TEST(Cp437, ControlsAndPicturesAreOnlyMappedWhenAsked) {
   EXPECT_EQ(unicode_to_cp437(0x20AC, true), -1);  // the euro sign has no place
 }
 
+// Of the pictures only the house is a character to type; the others would be
+// control keys (the bullet of 8 would be Backspace).
+TEST(Cp437, TypedCharactersTakeTheHouseAndNoOtherPicture) {
+  EXPECT_EQ(typed_char_to_cp437(0x2302), 0x7F);
+  for (int b = 1; b < 0x20; ++b) EXPECT_EQ(typed_char_to_cp437(CP437_TO_UNICODE[b]), -1) << b;
+  for (int b = 0x20; b < 256; ++b) EXPECT_EQ(typed_char_to_cp437(CP437_TO_UNICODE[b]), b) << b;
+  EXPECT_EQ(typed_char_to_cp437(0x7F), -1);
+  EXPECT_EQ(typed_char_to_cp437(0x20AC), -1);
+}
+
 TEST(Cp437, Utf8Decoding) {
   const struct {
     const char* bytes;

@@ -149,6 +149,7 @@ TEST(KeyDecoder, TypedCharactersInCodePage437) {
       {"emoji", "\xf0\x9f\x98\x80", {KEY_UNMAPPABLE}},
       {"chinese", "中a", {KEY_UNMAPPABLE, 'a'}},
       {"pictures are not control keys", "☺♪", {KEY_UNMAPPABLE, KEY_UNMAPPABLE}},
+      {"the house is the character 127, DEL still Backspace", "⌂\x7f", {127, 8}},
       {"c1 control", "\xc2\x85", {KEY_UNMAPPABLE}},
   });
 }
