@@ -1,0 +1,75 @@
+// Input the real program must take without locking: a paste of refused keys
+// with the sound on, and the characters a terminal sends for ⌂ and for DEL.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* BAR_HELP = "Elige una de las opciones";
+constexpr const char* GAME_INTRO = "Debes elegir la longitud del primer número:";
+constexpr const char* ANSWER_PROMPT = "Escribe el número";
+// The game window at Baja: the prompt on row 10, the 7-cell field on row 12.
+constexpr int PROMPT_ROW = 10, FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
+constexpr int WINDOW_INSIDE_LEFT = 29, WINDOW_INSIDE_WIDTH = 23;
+
+class Input : public ::testing::Test {
+ protected:
+  TmuxSession tmux;
+
+  void SetUp() override { ASSERT_TRUE(tmux_start(tmux)); }
+  void TearDown() override { tmux_stop(tmux); }
+
+  bool wait_field(const std::string& text) {
+    bool ok = tmux_wait_until([&] {
+      auto screen = tmux_capture(tmux);
+      return tmux_cells(screen, PROMPT_ROW, WINDOW_INSIDE_LEFT, WINDOW_INSIDE_WIDTH) ==
+                 ANSWER_PROMPT &&
+             tmux_cells(screen, FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH) == text;
+    });
+    EXPECT_TRUE(ok) << "answer field ["
+                    << tmux_cells(tmux_capture(tmux), FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH)
+                    << "], expected [" << text << "]";
+    return ok;
+  }
+};
+
+}  // namespace
+
+// 500 keys the bar refuses, pasted with the sound on, then the hotkey of the
+// options: about a second of tones, not 50 seconds, before the window opens.
+TEST_F(Input, APasteOfRefusedKeysHoldsTheProgramForAboutASecond) {
+  write_file(tmux.folder + "/Memori.cnf", "Sonido S\n");
+  tmux_run(tmux, memorilux_binary());
+  ASSERT_TRUE(tmux_wait_row(tmux, 22, BAR_HELP));
+  auto start = std::chrono::steady_clock::now();
+  tmux_type(tmux, std::string(500, 'z') + "o");
+  EXPECT_TRUE(tmux_wait_for(tmux, "Encendido", 10s)) << "the keys after the paste were lost";
+  auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  std::cout << "[ measured ] 500 refused keys and a hotkey took " << taken.count() << " ms\n";
+  EXPECT_LT(taken, 4s);
+}
+
+// ⌂ is a character to type; the DEL a terminal sends for Backspace deletes it.
+TEST_F(Input, TheHouseIsTypedAndDelIsBackspace) {
+  tmux_run(tmux, memorilux_binary());
+  ASSERT_TRUE(tmux_wait_row(tmux, 22, BAR_HELP));
+  tmux_keys(tmux, {"Enter"});  // the bar opens on "Juego"
+  ASSERT_TRUE(tmux_wait_for(tmux, GAME_INTRO));
+  tmux_keys(tmux, {"Enter"});
+  ASSERT_FALSE(tmux_catch_number(tmux).empty());
+  ASSERT_TRUE(wait_field(""));
+  tmux_type(tmux, "1⌂2");
+  ASSERT_TRUE(wait_field("1⌂2"));
+  tmux_keys(tmux, {"Left"});
+  tmux_send_bytes(tmux, "\x7f");
+  EXPECT_TRUE(wait_field("12"));
+}
