@@ -36,7 +36,8 @@ Teclas:
   Respuesta   Las cifras, CURSOR, RETROCESO, SUPRIMIR, INS. F4: original.
               F5: borra. ENTER: acepta. ESC: abandona la partida.
   Preguntas   ENTER, s: sí. ESC, n: no.
-  Avisos      ESPACIO para continuar.
+  Avisos      ESPACIO para continuar. En los avisos de líneas no reconocidas
+              del fichero de configuración, ESC deja de leerlo.
 
 Configuración: una opción por línea, con las palabras separadas por espacios.
   Sonido S            con sonido; un valor que no empiece por s o S lo apaga
