@@ -1,9 +1,11 @@
 #include "app/command_line.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/program_identity.h"
 #include "platform/cp437.h"
+#include "platform/locale_text.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ constexpr const char* LONG_HELP = "--help";
 constexpr const char* VERSION = "--version";
 constexpr const char* END_OF_OPTIONS = "--";
 
-// Standard output and standard error are read in today's terminals: UTF-8.
+// Written in UTF-8 here, and in the locale's character set on the streams.
 constexpr const char* USAGE = R"(Uso: memorilux [FICHERO]
      memorilux -h | --help | --version
 
@@ -46,6 +48,8 @@ Configuración: una opción por línea, con las palabras separadas por espacios.
   Sonido N  // nota   lo que sigue a // tampoco
 )";
 
+constexpr const char* LICENCE_LINE = "Licencia MIT: véase el fichero LICENSE.";
+
 constexpr const char* BAD_OPTION_START = "memorilux: opción no reconocida: «";
 constexpr const char* BAD_OPTION_END = "»\nPrueba «memorilux --help» para ver las opciones.\n";
 
@@ -59,20 +63,22 @@ bool is_option(const char* argument) {
 
 // An argument echoed back can hold anything: control characters and bytes
 // that are not UTF-8 are printed as '?', so none reaches the terminal.
-void put_safely(std::FILE* stream, const char* text) {
+std::string safe_text(const char* text) {
+  std::string safe;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   int n = static_cast<int>(std::strlen(text));
   for (int i = 0; i < n;) {
     char32_t c = 0;
     int length = utf8_decode(bytes + i, n - i, &c);
     if (length == 0 || c < FIRST_PRINTABLE || (c >= DELETE && c < FIRST_AFTER_CONTROLS)) {
-      std::fputc('?', stream);
+      safe += '?';
       i += length == 0 ? 1 : length;
       continue;
     }
-    std::fwrite(bytes + i, 1, static_cast<std::size_t>(length), stream);
+    safe.append(text + i, static_cast<std::size_t>(length));
     i += length;
   }
+  return safe;
 }
 
 constexpr const char* WRITE_FAILED = "memorilux: no se puede escribir la salida.\n";
@@ -80,7 +86,7 @@ constexpr const char* WRITE_FAILED = "memorilux: no se puede escribir la salida.
 // Whatever was printed must have arrived: a failed write is a failed run.
 int finish(std::FILE* out, std::FILE* err, int status) {
   if (std::fflush(out) == 0 && !std::ferror(out)) return status;
-  std::fputs(WRITE_FAILED, err);
+  put_locale_text(err, WRITE_FAILED);
   return EXIT_CANNOT_START;
 }
 
@@ -108,16 +114,17 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* err) {
   switch (command.action) {
     case CommandAction::show_help:
-      std::fputs(USAGE, out);
+      put_locale_text(out, USAGE);
       return finish(out, err, EXIT_NORMAL);
     case CommandAction::show_version:
       std::fprintf(out, "%s %s\n%s, %s\n", PROGRAM_NAME, MEMORILUX_VERSION, PROGRAM_AUTHOR,
                    PROGRAM_DATE);
+      put_locale_text(out, LICENCE_LINE);
+      std::fputc('\n', out);
       return finish(out, err, EXIT_NORMAL);
     case CommandAction::bad_option:
-      std::fputs(BAD_OPTION_START, err);
-      put_safely(err, command.bad_option);
-      std::fputs(BAD_OPTION_END, err);
+      put_locale_text(err,
+                      (BAD_OPTION_START + safe_text(command.bad_option) + BAD_OPTION_END).c_str());
       return EXIT_BAD_OPTION;
     case CommandAction::run:
       break;

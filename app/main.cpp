@@ -3,15 +3,19 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "platform/locale_text.h"
 #include "platform/terminal_device.h"
 
 int main(int argc, char** argv) {
+  // Everything written outside the screen is in the locale's character set.
+  use_system_locale();
   CommandLine command = parse_command_line(argc, argv);
   // Help, version and errors answer at once, terminal or not.
   if (command.action != CommandAction::run) return answer_command_line(command, stdout, stderr);
   const char* error = nullptr;
   if (!terminal_device_open(&error)) {
-    std::fprintf(stderr, "%s\n", error);
+    put_locale_text(stderr, error);
+    std::fputc('\n', stderr);
     return EXIT_CANNOT_START;
   }
   // The program sees the file to read as its only argument.

@@ -21,3 +21,17 @@ void utf8_to_cp437_lossy(const char* in, char* out, int cap) {
   }
   out[o] = '\0';
 }
+
+char cp437_ascii_fallback(unsigned char c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<char>(c);
+  if (c == 0 || c == 0xFF) return ' ';
+  // Accented letters of 0x80-0xA5, in code order, as their plain letters.
+  static constexpr char LETTERS[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounN";
+  if (c >= 0x80 && c <= 0xA5) {
+    // 0x9B-0x9F are currency signs and a florin, not letters.
+    if (c >= 0x9B && c <= 0x9F) return '?';
+    return LETTERS[c - 0x80];
+  }
+  if (c == 0xE1) return 's';  // sharp s
+  return '?';
+}

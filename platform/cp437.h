@@ -85,3 +85,8 @@ constexpr int utf8_decode(const unsigned char* s, int n, char32_t* out) {
 // code page 437 into out (room for cap bytes with the terminator); characters
 // without a code page 437 form, invalid bytes and control characters become '?'.
 void utf8_to_cp437_lossy(const char* in, char* out, int cap);
+
+// A plain ASCII stand-in for a byte where neither the locale nor a terminal's
+// line-drawing set has it: accented letters lose their accent, pictures and
+// symbols become '?'. Never a control character.
+char cp437_ascii_fallback(unsigned char c);

@@ -108,20 +108,6 @@ void glyph_table_build(GlyphTable& table, const char* acsc) {
   }
 }
 
-char cp437_ascii_fallback(unsigned char c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<char>(c);
-  if (c == 0 || c == 0xFF) return ' ';
-  // Accented letters of 0x80-0xA5, in code order, as their plain letters.
-  static constexpr char LETTERS[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounN";
-  if (c >= 0x80 && c <= 0xA5) {
-    // 0x9B-0x9F are currency signs and a florin, not letters.
-    if (c >= 0x9B && c <= 0x9F) return '?';
-    return LETTERS[c - 0x80];
-  }
-  if (c == 0xE1) return 's';  // sharp s
-  return '?';
-}
-
 LineGlyph cp437_line_glyph(unsigned char c) {
   switch (CP437_TO_UNICODE[c]) {
     case 0x250C:

@@ -5,10 +5,7 @@
 
 #include <cstdint>
 
-// A plain ASCII stand-in for a byte when the terminal's line-drawing set has
-// none: accented letters lose their accent, pictures and symbols become '?'.
-// Never a control character.
-char cp437_ascii_fallback(unsigned char c);
+#include "platform/cp437.h"  // cp437_ascii_fallback, the plain stand-ins
 
 // Line-drawing characters of the terminal's alternate set, by shape.
 enum class LineGlyph {

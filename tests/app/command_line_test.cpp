@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace {
+
+// The texts are checked as a UTF-8 locale writes them; the C locale's plain
+// forms have a test of their own.
+struct Utf8Locale : ::testing::Environment {
+  void SetUp() override { ASSERT_TRUE(std::setlocale(LC_ALL, "C.UTF-8")); }
+};
+const auto* const UTF8_LOCALE = ::testing::AddGlobalTestEnvironment(new Utf8Locale);
 
 CommandLine parse(std::vector<const char*> args) {
   return parse_command_line(static_cast<int>(args.size()), args.data());
@@ -96,7 +104,8 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
 
   Answer version = answer(parse({"memorilux", "--version"}));
   EXPECT_EQ(version.status, EXIT_NORMAL);
-  EXPECT_EQ(version.out, "Memorilux 2.1\nAutorix, Marzo 1998\n");
+  EXPECT_EQ(version.out,
+            "Memorilux 2.1\nAutorix, Marzo 1998\nLicencia MIT: véase el fichero LICENSE.\n");
   EXPECT_EQ(version.err, "");
 }
 
@@ -130,4 +139,26 @@ TEST(CommandLineTest, AFailedWriteIsAFailedRun) {
             EXIT_CANNOT_START);
   std::fclose(full);
   EXPECT_EQ(err.text(), "memorilux: no se puede escribir la salida.\n");
+}
+
+// Under the C locale every answer is plain ASCII: accents dropped, quotes and
+// opening marks in their plain forms, the echoed argument's letters too.
+TEST(CommandLineTest, UnderTheCLocaleEveryAnswerIsAscii) {
+  ASSERT_TRUE(std::setlocale(LC_ALL, "C"));
+  Answer help = answer(parse({"memorilux", "--help"}));
+  Answer version = answer(parse({"memorilux", "--version"}));
+  Answer bad = answer(parse({"memorilux", "--año"}));
+  std::setlocale(LC_ALL, "C.UTF-8");
+
+  for (const std::string& text : {help.out, version.out, bad.err})
+    for (unsigned char c : text) ASSERT_LT(c, 0x80) << text;
+  EXPECT_NE(help.out.find("80x25 en color"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("configuracion"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("ARRIBA/ABAJO: +-1."), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("se escribe tras \"--\"."), std::string::npos) << help.out;
+  EXPECT_EQ(version.out,
+            "Memorilux 2.1\nAutorix, Marzo 1998\nLicencia MIT: vease el fichero LICENSE.\n");
+  EXPECT_EQ(bad.err,
+            "memorilux: opcion no reconocida: \"--ano\"\n"
+            "Prueba \"memorilux --help\" para ver las opciones.\n");
 }

@@ -141,7 +141,8 @@ TEST_F(Config, MissingFileNamedOnTheCommandLineLeavesTheDefaults) {
   leave_and_expect_status_zero("Apagado");
 }
 
-// Standard input and output are not a terminal here: options still answer.
+// Standard input and output are not a terminal here: options still answer,
+// in the UTF-8 locale given (the test's own may be any).
 TEST(CommandLineEndToEnd, AnswersAndExitStatusesWithoutATerminal) {
   struct Case {
     const char* args;
@@ -157,8 +158,8 @@ TEST(CommandLineEndToEnd, AnswersAndExitStatusesWithoutATerminal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    std::string output =
-        shell_output(shell_quote(memorilux_binary()) + c.args + " </dev/null 2>&1; echo estado=$?");
+    std::string output = shell_output("LC_ALL=C.UTF-8 " + shell_quote(memorilux_binary()) + c.args +
+                                      " </dev/null 2>&1; echo estado=$?");
     EXPECT_NE(output.find(c.printed), std::string::npos) << output;
     EXPECT_NE(output.find("estado=" + std::to_string(c.status) + "\n"), std::string::npos)
         << output;
