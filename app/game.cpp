@@ -8,6 +8,7 @@
 
 #include "app/results.h"
 #include "app/screen_layout.h"
+#include "app/session_summary.h"
 #include "app/settings.h"
 #include "platform/colours.h"
 #include "platform/speaker.h"
@@ -168,6 +169,7 @@ bool play_game(uint8_t first_length, uint8_t max_length) {
     answer_texts[i] = answers[i].get();
   }
   show_results(proposed_texts, answer_texts, plays, first_length, max_length);
+  session_summary_add_game(proposed_texts, answer_texts, plays, first_length, max_length);
   return ask_yes_no(AGAIN_QUESTION);
 }
 

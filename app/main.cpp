@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/session_summary.h"
 #include "app/startup.h"
 #include "platform/locale_text.h"
 #include "platform/terminal_device.h"
@@ -22,5 +23,7 @@ int main(int argc, char** argv) {
   const char* program_args[] = {argc > 0 ? argv[0] : "memorilux", command.config_file};
   run_program(command.config_file ? 2 : 1, program_args);
   terminal_device_close();
+  // Once the shell has its screen back: what the session played, if anything.
+  print_session_summary(stdout);
   return EXIT_NORMAL;
 }

@@ -62,12 +62,28 @@ uint8_t next_length(uint8_t length, bool right, uint8_t max_length) {
   return length > 1 ? static_cast<uint8_t>(length - 1) : 1;
 }
 
-void show_results(const char* const* proposed, const char* const* answers, uint8_t plays,
-                  uint8_t first_length, uint8_t max_length) {
+int score_game(const char* const* proposed, const char* const* answers, uint8_t plays,
+               uint8_t first_length, uint8_t max_length, PlayScore* scores) {
   // Keep the lengths inside the score table whatever the caller passes.
   uint8_t max = std::clamp<uint8_t>(max_length, 1, LONGEST_NUMBER);
   uint8_t length = std::clamp<uint8_t>(first_length, 1, max);
   plays = std::min(plays, LONGEST_NUMBER);
+  int total = 0;
+  for (int i = 0; i < plays; ++i) {
+    bool right = std::strcmp(proposed[i], answers[i]) == 0;
+    int points = play_points(length, right, max);
+    length = next_length(length, right, max);
+    total += points;
+    scores[i] = PlayScore{right, points, total};
+  }
+  return total;
+}
+
+void show_results(const char* const* proposed, const char* const* answers, uint8_t plays,
+                  uint8_t first_length, uint8_t max_length) {
+  plays = std::min(plays, LONGEST_NUMBER);
+  PlayScore scores[LONGEST_NUMBER];
+  int total = score_game(proposed, answers, plays, first_length, max_length, scores);
 
   clear_box(BLACK, GAME_INSIDE_TOP, GAME_INSIDE_LEFT, GAME_INSIDE_BOTTOM, GAME_INSIDE_RIGHT);
   set_colours(BLACK, LIGHT_GREY);
@@ -79,19 +95,14 @@ void show_results(const char* const* proposed, const char* const* answers, uint8
   for (const Heading& h : HEADINGS) put_text_at(HEADINGS_ROW, h.column, h.text);
 
   set_colours(BLACK, LIGHT_GREY);
-  int total = 0;
   for (int i = 0; i < plays; ++i) {
     int row = FIRST_PLAY_ROW + i;
-    bool right = std::strcmp(proposed[i], answers[i]) == 0;
     put_number_at(row, PLAY_COLUMN, i + 1, PLAY_WIDTH);
     put_text_at(row, PROPOSED_COLUMN, proposed[i]);
     put_text_at(row, ANSWER_COLUMN, answers[i]);
-    put_text_at(row, RIGHT_COLUMN, right ? RIGHT_TEXT : WRONG_TEXT);
-    int points = play_points(length, right, max);
-    length = next_length(length, right, max);
-    put_number_at(row, POINTS_COLUMN, points, POINTS_WIDTH);
-    total += points;
-    put_number_at(row, TOTAL_COLUMN, total, TOTAL_WIDTH);
+    put_text_at(row, RIGHT_COLUMN, scores[i].right ? RIGHT_TEXT : WRONG_TEXT);
+    put_number_at(row, POINTS_COLUMN, scores[i].points, POINTS_WIDTH);
+    put_number_at(row, TOTAL_COLUMN, scores[i].total, TOTAL_WIDTH);
   }
 
   set_colours(BLACK, GREEN);

@@ -14,5 +14,17 @@ extern const uint8_t SCORE_TABLE[LONGEST_NUMBER + 1];
 // game plays by this rule and the table scores by it.
 uint8_t next_length(uint8_t length, bool right, uint8_t max_length);
 
+// How each play of a game scored, as the table shows it.
+struct PlayScore {
+  bool right;
+  int points;
+  int total;  // running total after this play
+};
+
+// Scores the plays of a game (at most LONGEST_NUMBER) into scores, with the
+// lengths recomputed from the first one, and returns the game's total.
+int score_game(const char* const* proposed, const char* const* answers, uint8_t plays,
+               uint8_t first_length, uint8_t max_length, PlayScore* scores);
+
 void show_results(const char* const* proposed, const char* const* answers, uint8_t plays,
                   uint8_t first_length, uint8_t max_length);

@@ -1,0 +1,46 @@
+#include "app/session_summary.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/results.h"
+#include "platform/locale_text.h"
+
+SessionSummary session_summary = {0, 0, 0};
+
+namespace {
+constexpr const char* SUMMARY_FORMAT =
+    "Partidas: %d. Mejor total: %d puntos. Número más largo acertado: %d cifras.\n";
+constexpr int SUMMARY_CAP = 128;
+}  // namespace
+
+void session_summary_reset() {
+  session_summary = SessionSummary{0, 0, 0};
+}
+
+void session_summary_add_game(const char* const* proposed, const char* const* answers,
+                              uint8_t plays, uint8_t first_length, uint8_t max_length) {
+  plays = std::min(plays, LONGEST_NUMBER);
+  PlayScore scores[LONGEST_NUMBER];
+  int total = score_game(proposed, answers, plays, first_length, max_length, scores);
+  SessionSummary& s = session_summary;
+  s.best_total = s.games_finished == 0 ? total : std::max(s.best_total, total);
+  ++s.games_finished;
+  for (int i = 0; i < plays; ++i)
+    if (scores[i].right)
+      s.longest_right = std::max(s.longest_right, static_cast<int>(std::strlen(proposed[i])));
+}
+
+void session_summary_line(const SessionSummary& summary, char* out, int cap) {
+  if (cap <= 0) return;
+  out[0] = '\0';
+  if (summary.games_finished <= 0) return;
+  std::snprintf(out, static_cast<std::size_t>(cap), SUMMARY_FORMAT, summary.games_finished,
+                summary.best_total, summary.longest_right);
+}
+
+void print_session_summary(std::FILE* stream) {
+  char line[SUMMARY_CAP];
+  session_summary_line(session_summary, line, SUMMARY_CAP);
+  if (line[0]) put_locale_text(stream, line);
+}

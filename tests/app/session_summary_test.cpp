@@ -1,0 +1,100 @@
+// The session's counters, played through the whole program on the scripted
+// device, and the line they make.
+#include "app/session_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/scripted_device.h"
+#include "support/scripted.h"
+#include "support/session.h"
+#include "toolkit/keyboard.h"
+
+namespace {
+
+using Keys = std::vector<int>;
+
+struct SummaryCase {
+  const char* name;
+  const char* plays;         // per play over all games: R right, W wrong, A abandon (Esc)
+  std::deque<Keys> replies;  // to each prompt that waits, in order
+  const char* line;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const Keys ENTER = {KEY_ENTER}, YES = {'s'}, NO = {'n'}, LEAVE = {KEY_ESC, KEY_ENTER};
+
+// Each game is on the easiest level from the length 3: all right is 50 points
+// with a last number of 7 digits, all wrong -67 with none right.
+const SummaryCase SUMMARY_CASES[] = {
+    {"NoGameNoLine", "", {LEAVE}, ""},
+    {"AllRight",
+     "RRRRRRR",
+     {ENTER, ENTER, NO, LEAVE},
+     "Partidas: 1. Mejor total: 50 puntos. Número más largo acertado: 7 cifras.\n"},
+    {"TheBestOfTwoAndTheLongest",
+     "RRRRRRRWWWWWWW",
+     {ENTER, ENTER, YES, ENTER, NO, LEAVE},
+     "Partidas: 2. Mejor total: 50 puntos. Número más largo acertado: 7 cifras.\n"},
+    {"WorseFirstThenBetter",
+     "WWWWWWWWWRRRRR",
+     {ENTER, ENTER, YES, ENTER, NO, LEAVE},
+     "Partidas: 2. Mejor total: -1 puntos. Número más largo acertado: 5 cifras.\n"},
+    {"NoneRightIsZeroDigits",
+     "WWWWWWW",
+     {ENTER, ENTER, NO, LEAVE},
+     "Partidas: 1. Mejor total: -67 puntos. Número más largo acertado: 0 cifras.\n"},
+    {"AnAbandonedGameDoesNotCount",
+     "RRRRRRRRRA",
+     {ENTER, ENTER, YES, ENTER, YES, LEAVE},
+     "Partidas: 1. Mejor total: 50 puntos. Número más largo acertado: 7 cifras.\n"},
+    {"OnlyAnAbandonedGameNoLine", "RA", {ENTER, ENTER, YES, LEAVE}, ""},
+};
+
+class Summary : public ScriptedTest, public ::testing::WithParamInterface<SummaryCase> {};
+
+TEST_P(Summary, CountedOverTheWholeProgram) {
+  const SummaryCase& c = GetParam();
+  std::string plays = c.plays;
+  std::size_t next_play = 0;
+  scripted_on_delay([&](unsigned ms) {
+    std::string number = number_on_show(ms);
+    if (number.empty()) return;
+    char play = next_play < plays.size() ? plays[next_play] : 'R';
+    ++next_play;
+    if (play == 'R') script_text(number.c_str());
+    script_key(play == 'A' ? KEY_ESC : KEY_ENTER);
+  });
+  std::deque<Keys> replies = c.replies;
+  SessionResult run = run_whole_program({"memorilux"}, 0, [&] {
+    if (replies.empty()) return false;
+    for (int k : replies.front()) script_key(k);
+    replies.pop_front();
+    return true;
+  });
+
+  ASSERT_TRUE(run.ended) << run.error;
+  EXPECT_EQ(next_play, plays.size());
+  EXPECT_TRUE(replies.empty());
+  char line[160];
+  session_summary_line(session_summary, line, sizeof line);
+  EXPECT_EQ(line, std::string(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Summary, ::testing::ValuesIn(SUMMARY_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SummaryLine, AShortBufferIsCutNotOverrun) {
+  char line[12] = "xxxxxxxxxxx";
+  session_summary_line(SessionSummary{3, -5, 12}, line, 11);
+  EXPECT_STREQ(line, "Partidas: ");
+  EXPECT_EQ(line[11], '\0');
+}
+
+}  // namespace
