@@ -1,0 +1,59 @@
+# Where `cmake --install` puts the program and its files, by GNUInstallDirs
+# and the desktop's conventions. On a system prefix, Debian's games folder is
+# chosen with -DCMAKE_INSTALL_BINDIR=games. The `uninstall` target removes
+# what the last install put (install_manifest.txt of this build tree).
+include(GNUInstallDirs)
+
+# The release the manual page and the AppStream metadata name.
+set(MEMORILUX_RELEASE_DATE 2026-12-22)
+set(MEMORILUX_MAN_DATE ${MEMORILUX_RELEASE_DATE})
+set(MEMORILUX_APP_ID io.github.memorilux.Memorilux)
+
+# Filled in from the project's version, in the build tree: `man ./memorilux.6`
+# reads it there.
+configure_file(${PROJECT_SOURCE_DIR}/memorilux.6.in ${PROJECT_BINARY_DIR}/memorilux.6 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/${MEMORILUX_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/${MEMORILUX_APP_ID}.metainfo.xml @ONLY)
+
+# The program and the parts it loads. A part loaded at run time (a module)
+# goes to MEMORILUX_MODULE_DIR: list its target in MEMORILUX_INSTALL_MODULES
+# before this file is included.
+set(MEMORILUX_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/memorilux)
+install(TARGETS memorilux RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(module IN LISTS MEMORILUX_INSTALL_MODULES)
+  install(TARGETS ${module} LIBRARY DESTINATION ${MEMORILUX_MODULE_DIR})
+endforeach()
+
+# Documentation: the manual page, the example file, the licence and README.
+install(FILES ${PROJECT_BINARY_DIR}/memorilux.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES examples/Memori.cnf DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The desktop: menu entry, icons in the hicolor theme, AppStream metadata.
+install(FILES data/memorilux.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+set(MEMORILUX_ICON_SIZES 16 32 48 64 128 256)
+foreach(size IN LISTS MEMORILUX_ICON_SIZES)
+  install(FILES data/icons/memorilux-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME memorilux.png)
+endforeach()
+install(FILES data/icons/memorilux.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_BINARY_DIR}/${MEMORILUX_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+if(NOT TARGET uninstall)
+  add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+    COMMENT "Removing the files of the last install"
+    VERBATIM)
+endif()
+
+# Install into a fresh prefix and uninstall again: only empty folders stay.
+if(MEMORILUX_TESTS OR BUILD_TESTING)
+  add_test(NAME install_then_uninstall
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/install/install_then_uninstall
+                   ${PROJECT_BINARY_DIR} ${MEMORILUX_APP_ID})
+  set_tests_properties(install_then_uninstall PROPERTIES TIMEOUT 300 LABELS install)
+endif()
