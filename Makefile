@@ -32,3 +32,12 @@ bench: deps
 	@cmake --build build/bench --target memorilux memorilux_bench memorilux_bench_checks
 	@build/bench/bench/memorilux_bench_checks --gtest_brief=1 >/dev/null
 	@build/bench/bench/memorilux_bench $(BENCH_ARGS) build/bench/memorilux $(COMPARE)
+
+# The Debian package (build/deb/memorilux_VERSION_ARCH.deb), installed files
+# under /usr with the program in /usr/games; install it with
+# `apt-get install ./build/deb/memorilux_*.deb`.
+.PHONY: deb
+deb: deps
+	@cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DMEMORILUX_TESTS=OFF -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/deb
+	@cd build/deb && cpack -G DEB
