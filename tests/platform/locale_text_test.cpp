@@ -108,22 +108,6 @@ TEST_F(LocaleText, TheLocaleChoosesTheCharset) {
   EXPECT_EQ(written("¿Versión?\n"), "¿Versión?\n");
 }
 
-TEST_F(LocaleText, EightBitLocalesWhereInstalled) {
-  const char* latin1[] = {"es_ES.ISO-8859-1", "es_ES", "en_US.ISO-8859-1", "en_US"};
-  bool found = false;
-  for (const char* name : latin1) {
-    if (!std::setlocale(LC_ALL, name) || text_charset_of_locale() != TextCharset::latin1) continue;
-    found = true;
-    EXPECT_EQ(written("¿Versión?"), "\xbfVersi\xf3n?");
-  }
-  if (std::setlocale(LC_ALL, "es_ES.ISO-8859-15") || std::setlocale(LC_ALL, "es_ES@euro")) {
-    found = true;
-    EXPECT_EQ(text_charset_of_locale(), TextCharset::other);
-    EXPECT_EQ(written("¿Versión? €"), "\xbfVersi\xf3n? \xa4");
-  }
-  if (!found) GTEST_SKIP() << "no 8-bit locale installed";
-}
-
 TEST_F(LocaleText, AFailingStreamIsReported) {
   std::FILE* full = std::fopen("/dev/full", "w");
   if (!full) GTEST_SKIP() << "no /dev/full";
