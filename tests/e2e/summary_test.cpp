@@ -3,6 +3,7 @@
 // without one leaves the shell's screen exactly as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace {
 
 const std::string TITLE = "Memorilux   [ v 2.1 ]";
+const std::string COMMAND = "\"$M\"";
 constexpr int NUMBER_ROW = 11, ANSWER_ROW = 12, ANSWER_COLUMN = 37, ANSWER_WIDTH = 7;
 
 class SummaryEndToEnd : public ::testing::Test {
@@ -18,11 +20,17 @@ class SummaryEndToEnd : public ::testing::Test {
   TmuxSession tmux;
   std::vector<std::string> before;
 
+  // The program is started as "$M" so that its command line is one short
+  // row whatever the path of the build.
   void SetUp() override {
     ASSERT_TRUE(tmux_start(tmux));
-    tmux_run(tmux, "echo antes del programa");
+    tmux_run(tmux, "M=" + shell_quote(memorilux_binary()) + "; echo antes del programa");
     ASSERT_TRUE(tmux_wait_for(tmux, "antes del programa"));
-    tmux_run(tmux, memorilux_binary());
+    ASSERT_TRUE(tmux_wait_until([&] {
+      before = tmux_capture(tmux);
+      return !before.empty() && std::find(before.begin(), before.end(), "$") != before.end();
+    }));
+    tmux_run(tmux, COMMAND);
     ASSERT_TRUE(tmux_wait_for(tmux, "Elige una de las opciones"));
   }
   void TearDown() override { tmux_stop(tmux); }
@@ -55,12 +63,16 @@ class SummaryEndToEnd : public ::testing::Test {
     ASSERT_TRUE(tmux_wait_for(tmux, "antes del programa"));
   }
 
-  // The shell's screen: the echo, its output, the program's command line.
-  void expect_shell_lines(const std::vector<std::string>& screen) {
-    ASSERT_GE(screen.size(), 4u);
-    EXPECT_EQ(screen[0], "$ echo antes del programa");
-    EXPECT_EQ(screen[1], "antes del programa");
-    EXPECT_EQ(screen[2], "$ " + memorilux_binary());
+  // The row of the program's command line after it has ended, with every
+  // row above it as it was before; -1 when the shell's screen is not so.
+  int command_row(const std::vector<std::string>& screen) {
+    auto at = std::find(screen.begin(), screen.end(), "$ " + COMMAND);
+    if (at == screen.end()) return -1;
+    int row = static_cast<int>(at - screen.begin());
+    if (row >= static_cast<int>(before.size()) || before[row] != "$") return -1;
+    for (int r = 0; r < row; ++r)
+      if (screen[r] != before[r]) return -1;
+    return row;
   }
 };
 
@@ -78,11 +90,14 @@ TEST_F(SummaryEndToEnd, AFinishedGamePrintsTheLineAfterTheShellsScreen) {
   const std::string line =
       "Partidas: 1. Mejor total: 50 puntos. Número más largo acertado: 7 cifras.";
   ASSERT_TRUE(tmux_wait_for(tmux, line));
-  ASSERT_TRUE(tmux_wait_row(tmux, 4, "$"));
-  auto screen = tmux_capture(tmux);
-  expect_shell_lines(screen);
-  EXPECT_EQ(screen[3], line);
-  EXPECT_EQ(screen[4], "$");
+  std::vector<std::string> screen;
+  int row = -1;
+  ASSERT_TRUE(tmux_wait_until([&] {
+    screen = tmux_capture(tmux);
+    row = command_row(screen);
+    return row >= 0 && row + 2 < static_cast<int>(screen.size()) && screen[row + 2] == "$";
+  })) << testing::PrintToString(screen);
+  EXPECT_EQ(screen[row + 1], line);
 }
 
 TEST_F(SummaryEndToEnd, AnAbandonedGamePrintsNothing) {
@@ -94,11 +109,14 @@ TEST_F(SummaryEndToEnd, AnAbandonedGamePrintsNothing) {
   ASSERT_TRUE(tmux_wait_for(tmux, "Elige una de las opciones"));
   leave();
 
-  ASSERT_TRUE(tmux_wait_row(tmux, 3, "$"));
-  auto screen = tmux_capture(tmux);
-  expect_shell_lines(screen);
-  EXPECT_EQ(screen[3], "$");
-  for (std::size_t row = 4; row < screen.size(); ++row) EXPECT_EQ(screen[row], "") << row;
+  std::vector<std::string> screen;
+  int row = -1;
+  ASSERT_TRUE(tmux_wait_until([&] {
+    screen = tmux_capture(tmux);
+    row = command_row(screen);
+    return row >= 0 && row + 1 < static_cast<int>(screen.size()) && screen[row + 1] == "$";
+  })) << testing::PrintToString(screen);
+  for (std::size_t r = row + 2; r < screen.size(); ++r) EXPECT_EQ(screen[r], "") << r;
 }
 
 }  // namespace
