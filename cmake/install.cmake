@@ -15,19 +15,20 @@ configure_file(${PROJECT_SOURCE_DIR}/memorilux.6.in ${PROJECT_BINARY_DIR}/memori
 configure_file(${PROJECT_SOURCE_DIR}/data/${MEMORILUX_APP_ID}.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/${MEMORILUX_APP_ID}.metainfo.xml @ONLY)
 
-# The program and the parts it loads. A part loaded at run time (a module)
-# goes to MEMORILUX_MODULE_DIR: list its target in MEMORILUX_INSTALL_MODULES
-# before this file is included.
-set(MEMORILUX_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/memorilux)
+# The program. A module it loads at run time is installed by the rule beside
+# its target (into lib/memorilux), which the package picks up as well.
 install(TARGETS memorilux RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-foreach(module IN LISTS MEMORILUX_INSTALL_MODULES)
-  install(TARGETS ${module} LIBRARY DESTINATION ${MEMORILUX_MODULE_DIR})
-endforeach()
 
 # Documentation: the manual page, the example file, the licence and README.
 install(FILES ${PROJECT_BINARY_DIR}/memorilux.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES examples/Memori.cnf DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The window's VGA font keeps its own licence, which goes with every copy.
+set(MEMORILUX_FONT_NOTICE ${PROJECT_SOURCE_DIR}/platform/window/font/ORIGIN.md)
+if(EXISTS ${MEMORILUX_FONT_NOTICE})
+  install(FILES ${MEMORILUX_FONT_NOTICE} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          RENAME VGA-FONT-LICENSE.md)
+endif()
 
 # The desktop: menu entry, icons in the hicolor theme, AppStream metadata.
 install(FILES data/memorilux.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
