@@ -52,29 +52,6 @@ int plain_form(char32_t c, char* out) {
   return 1;
 }
 
-int utf8_encode(char32_t c, char* out) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
 // The locale's own encoding of a character, or 0 when it has none. A single
 // byte of 0x80-0x9F is refused: a terminal may take it for a control.
 int locale_encode(char32_t c, char* out) {
@@ -89,8 +66,9 @@ int locale_encode(char32_t c, char* out) {
   return static_cast<int>(n);
 }
 
-// One character in the charset; out has room for MAX_CHARACTER_BYTES.
-int encode(char32_t c, TextCharset charset, char* out) {
+// One character, given as its code point and its UTF-8 bytes, in the
+// charset; out has room for MAX_CHARACTER_BYTES.
+int encode(char32_t c, const char* utf8, int length, TextCharset charset, char* out) {
   if (c == '\n' || c == '\t') {
     out[0] = static_cast<char>(c);
     return 1;
@@ -102,7 +80,8 @@ int encode(char32_t c, TextCharset charset, char* out) {
   if (c < DELETE) return plain_form(c, out);
   switch (charset) {
     case TextCharset::utf8:
-      return utf8_encode(c, out);
+      std::memcpy(out, utf8, static_cast<std::size_t>(length));
+      return length;
     case TextCharset::latin1:
       if (c < LATIN1_END) {
         out[0] = static_cast<char>(c);
@@ -133,7 +112,7 @@ void convert_each(const char* utf8, TextCharset charset, Put put) {
       ++i;
       continue;
     }
-    if (!put(bytes, encode(c, charset, bytes))) return;
+    if (!put(bytes, encode(c, utf8 + i, length, charset, bytes))) return;
     i += length;
   }
 }
