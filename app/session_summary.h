@@ -13,7 +13,7 @@ struct SessionSummary {
   int longest_right;  // digits of the longest number answered right; 0 for none
 };
 
-// The session's counters, reset when the program starts.
+// The session's counters: zero when the process starts, and again after a reset.
 extern SessionSummary session_summary;
 
 void session_summary_reset();

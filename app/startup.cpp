@@ -4,7 +4,6 @@
 
 #include "app/main_menu.h"
 #include "app/program_identity.h"
-#include "app/session_summary.h"
 #include "app/settings.h"
 #include "platform/bios.h"
 #include "toolkit/screen.h"
@@ -29,7 +28,6 @@ void read_settings(int argc, const char* const* argv) {
 }  // namespace
 
 void run_program(int argc, const char* const* argv) {
-  session_summary_reset();
   screen_open();
   std::srand(bios_clock_ticks() & 0xFFFF);
   show_title_line(PROGRAM_NAME, TITLE_VERSION, PROGRAM_AUTHOR, PROGRAM_DATE);

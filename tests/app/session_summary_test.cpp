@@ -57,7 +57,14 @@ const SummaryCase SUMMARY_CASES[] = {
     {"OnlyAnAbandonedGameNoLine", "RA", {ENTER, ENTER, YES, LEAVE}, ""},
 };
 
-class Summary : public ScriptedTest, public ::testing::WithParamInterface<SummaryCase> {};
+// Each run starts from counters at zero, as a process does.
+class Summary : public ScriptedTest, public ::testing::WithParamInterface<SummaryCase> {
+ protected:
+  void SetUp() override {
+    ScriptedTest::SetUp();
+    session_summary_reset();
+  }
+};
 
 TEST_P(Summary, CountedOverTheWholeProgram) {
   const SummaryCase& c = GetParam();
