@@ -1,13 +1,12 @@
 #include "platform/terminal_glyphs.h"
 
-#include <langinfo.h>
-
 #include <climits>
 #include <cstring>
 #include <cwchar>
 
 #include "platform/colours.h"
 #include "platform/cp437.h"
+#include "platform/locale_text.h"
 #include "platform/screen_model.h"
 
 namespace {
@@ -90,8 +89,7 @@ void set_single(Glyph& g, char c, bool line_drawing) {
 }  // namespace
 
 void glyph_table_build(GlyphTable& table, const char* acsc) {
-  const char* codeset = nl_langinfo(CODESET);
-  bool utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
+  bool utf8 = text_charset_of_locale() == TextCharset::utf8;
   for (int b = 0; b < 256; ++b) {
     Glyph& g = table.of[b];
     g = Glyph{};
