@@ -37,7 +37,8 @@ bench: deps
 # under /usr with the program in /usr/games; install it with
 # `apt-get install ./build/deb/memorilux_*.deb`.
 .PHONY: deb
-deb: deps
+deb:
+	@MEMORILUX_NEED_PACKAGING=1 scripts/ensure-deps
 	@cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DMEMORILUX_TESTS=OFF -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build/deb
 	@cd build/deb && cpack -G DEB
