@@ -1,13 +1,14 @@
+// The terminal device wires the platform's units to one terminal: its modes
+// (terminal_modes), the signals (terminal_signals), the keys (key_decoder into
+// key_queue), the waits every device shares (device_waits), the size notice
+// (size_notice_layout), the Caps Lock sources (caps_lock_sources), and the
+// output writer (terminal_output) with what terminfo says (terminal_caps).
 #include "platform/terminal_device.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <glob.h>
-#include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,28 +17,31 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/caps_lock_sources.h"
 #include "platform/device.h"
+#include "platform/device_waits.h"
 #include "platform/key_decoder.h"
+#include "platform/key_queue.h"
 #include "platform/screen_model.h"
+#include "platform/size_notice_layout.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_modes.h"
 #include "platform/terminal_output.h"
+#include "platform/terminal_signals.h"
 
 namespace {
 
-// How long a key-waiting test may wait for input before it answers no, so a
-// polling prompt stays idle yet follows Caps Lock within 20 ms.
+// How long the key-waiting test waits for input before it answers no where
+// Caps Lock must be polled, so a polling prompt stays idle yet follows Caps
+// Lock within CAPS_LOCK_REFRESH_MS. Where nothing but input can change it, the
+// test sleeps until input or a signal comes.
 constexpr int KEY_POLL_WAIT_MS = 15;
-constexpr int CAPS_LOCK_REFRESH_MS = 20;
-constexpr int MAX_CAPS_LEDS = 8;
 
-// Keys read but not yet asked for. When it can't take what one read may give,
-// input waits in the terminal instead: nothing typed is ever dropped.
-constexpr int KEY_QUEUE_SIZE = 4096;
+// Input is read only when all one read may bring fits in the key queue;
+// otherwise it waits in the terminal: nothing typed is ever dropped.
 constexpr int READ_CHUNK = 256;
 constexpr int READ_ROOM_NEEDED = READ_CHUNK + KEY_DECODER_MAX_OUT;
-
-constexpr int FATAL_SIGNAL_STACK_SIZE = 64 * 1024;
 
 constexpr const char* MESSAGE_NOT_A_TERMINAL =
     "memorilux: necesita un terminal; la entrada y la salida estándar no pueden ser un fichero ni "
@@ -48,53 +52,28 @@ constexpr const char* MESSAGE_NO_CURSOR_ADDRESSING =
     "memorilux: este terminal no permite situar el cursor; hace falta otro.";
 constexpr const char* MESSAGE_CANNOT_PREPARE = "memorilux: no se puede preparar el terminal.";
 
-// Shown in place of the screen while the terminal is too small, the first
-// version that fits (word-wrapped), or the last one cut.
-constexpr const char* SIZE_NOTICES[] = {
-    "Memorilux necesita una ventana de 80 columnas y 25 filas. Agranda la ventana para seguir.",
-    "Memorilux necesita 80 columnas y 25 filas.",
-    "Necesita 80x25",
-};
-
-struct KeyQueue {
-  int codes[KEY_QUEUE_SIZE];
-  int head;
-  int count;
-};
-
 struct Terminal {
   bool opened;
-  bool set_up;       // program modes, keys and leaving bytes prepared
+  int in_fd, out_fd;
+  bool set_up;       // keys learned and leaving bytes prepared
   bool full_screen;  // the program's screen is wanted...
   bool taken;        // ...and the terminal is in its modes (not while stopped)
-  termios saved_termios;
-  bool have_termios;
-  termios program_termios;
-  bool have_program_termios;
+  TerminalModes modes;
   TerminalCaps caps;
   GlyphTable glyphs;
   TerminalOutput out;
   int rows, cols;
   bool linux_console;
-  bool too_small;
+  bool too_small;  // the size notice stands in for the screen
   unsigned stops;  // times the program was stopped and continued
   KeyDecoder decoder;
   KeyQueue keys;
-  int signal_pipe[2] = {-1, -1};
-  int caps_leds[MAX_CAPS_LEDS];
-  int caps_led_count;
-  bool caps_from_console;
-  uint64_t caps_checked_ms;
-  bool caps_value;
+  CapsLockSources caps_lock;
   bool tone_pending;
   unsigned tone_hertz;
-  // Written by the fatal-signal handler, which may not allocate.
-  char restore[256];
-  size_t restore_length;
 };
 
 Terminal tty;
-alignas(16) char fatal_signal_stack[FATAL_SIGNAL_STACK_SIZE];
 
 uint64_t monotonic_ms() {
   timespec ts{};
@@ -102,59 +81,12 @@ uint64_t monotonic_ms() {
   return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-// ---- the key queue ------------------------------------------------------
-
-bool queue_empty() {
-  return tty.keys.count == 0;
-}
-int queue_room() {
-  return KEY_QUEUE_SIZE - tty.keys.count;
-}
-
-void queue_push(const int* codes, int n) {
-  for (int i = 0; i < n && tty.keys.count < KEY_QUEUE_SIZE; ++i)
-    tty.keys.codes[(tty.keys.head + tty.keys.count++) % KEY_QUEUE_SIZE] = codes[i];
-}
-
-int queue_pop() {
-  int code = tty.keys.codes[tty.keys.head];
-  tty.keys.head = (tty.keys.head + 1) % KEY_QUEUE_SIZE;
-  --tty.keys.count;
-  return code;
-}
-
 // ---- showing the model --------------------------------------------------
-
-// Word-wraps a text into rows of at most width columns (a longer word is
-// cut) and answers how many rows it needs; only the first max_rows are kept.
-int wrap_words(const char* text, int width, char text_rows[][SCREEN_COLS + 1], int max_rows) {
-  int count = 0, used = 0;
-  for (const char* p = text; *p;) {
-    if (*p == ' ') {
-      ++p;
-      continue;
-    }
-    int word = static_cast<int>(std::strcspn(p, " "));
-    int take = word < width ? word : width;
-    if (used > 0 && used + 1 + take > width) {
-      ++count;
-      used = 0;
-    }
-    if (count < max_rows) {
-      if (used > 0) text_rows[count][used++] = ' ';
-      std::memcpy(text_rows[count] + used, p, take);
-      text_rows[count][used + take] = '\0';
-    }
-    used += take;
-    p += word;
-  }
-  return used > 0 ? count + 1 : count;
-}
 
 // Reads the terminal's size; false when it can't be known.
 bool read_size() {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+  if (ioctl(tty.out_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
   tty.rows = ws.ws_row;
   tty.cols = ws.ws_col;
   output_set_size(tty.out, tty.rows, tty.cols);
@@ -162,34 +94,19 @@ bool read_size() {
 }
 
 void show_size_notice() {
-  constexpr int MAX_ROWS = SCREEN_ROWS;
-  char text_rows[MAX_ROWS][SCREEN_COLS + 1];
-  int width = tty.cols < SCREEN_COLS ? tty.cols : SCREEN_COLS;
-  int height = tty.rows < MAX_ROWS ? tty.rows : MAX_ROWS;
-  int count = 0;
-  for (const char* notice : SIZE_NOTICES) {
-    count = wrap_words(notice, width, text_rows, MAX_ROWS);
-    if (count <= height) break;
-  }
-  if (count > height) count = height;
+  SizeNoticeLayout layout;
+  size_notice_lay_out(layout, tty.rows, tty.cols);
   output_clear(tty.out);
-  int top = (tty.rows - count) / 2;
-  for (int i = 0; i < count; ++i) {
-    int length = static_cast<int>(std::strlen(text_rows[i]));
-    output_text(tty.out, top + i, (tty.cols - length) / 2, text_rows[i]);
-  }
+  for (int i = 0; i < layout.count; ++i)
+    output_text(tty.out, layout.rows[i].row, layout.rows[i].col, layout.rows[i].text);
   output_hide_cursor(tty.out);
-}
-
-bool big_enough() {
-  return tty.rows >= SCREEN_ROWS && tty.cols >= SCREEN_COLS;
 }
 
 // Sends what changed since the last time, the cursor and its shape, in one
 // write before any wait.
 void present() {
   if (!tty.full_screen || !tty.taken) return;
-  if (!big_enough()) {
+  if (!size_holds_screen(tty.rows, tty.cols)) {
     if (!tty.too_small) {
       tty.too_small = true;
       show_size_notice();
@@ -211,14 +128,11 @@ void redraw_everything() {
 
 // ---- leaving and coming back --------------------------------------------
 
-void apply_program_modes() {
-  if (tty.have_program_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.program_termios);
-}
-
 void take_terminal() {
-  apply_program_modes();
+  terminal_modes_take(tty.modes);
   output_take_screen(tty.out);
   tty.taken = true;
+  crash_restore_screen_taken(true);
 }
 
 // The shell's screen and modes back, once the bytes are out.
@@ -226,7 +140,8 @@ void give_terminal_back() {
   if (!tty.taken) return;
   output_leave_screen(tty.out);
   output_flush(tty.out);
-  if (tty.have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.saved_termios);
+  crash_restore_screen_taken(false);
+  terminal_modes_give_back(tty.modes);
   tty.taken = false;
 }
 
@@ -237,91 +152,17 @@ void take_terminal_back(bool continued) {
   if (!tty.taken)
     take_terminal();
   else if (continued)
-    apply_program_modes();
+    terminal_modes_take(tty.modes);
   read_size();
   redraw_everything();
 }
 
-void build_leaving_sequences() {
-  tty.restore_length = output_leaving_bytes(tty.caps, tty.restore, sizeof tty.restore);
-}
-
-// Keys one by one without echo, Ctrl-C and Ctrl-Z still signals. The key
-// decoder needs the bytes the keys send: no flow control taking Ctrl-S and
-// Ctrl-Q, no changes to carriage returns, all eight bits. The output writer
-// moves with carriage returns and line feeds: they must arrive as sent.
-void prepare_program_modes() {
-  if (!tty.have_termios) return;
-  termios t = tty.saved_termios;
-  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ISTRIP | INLCR | IGNCR | ICRNL);
-  t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONLRET);
-  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
-  t.c_lflag |= ISIG | NOFLSH;
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  tty.program_termios = t;
-  tty.have_program_termios = true;
-}
-
 // ---- signals ------------------------------------------------------------
-
-constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2};
-constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL, SIGABRT,
-                                 SIGSYS,  SIGTRAP, SIGXCPU, SIGXFSZ};
-constexpr int JOB_SIGNALS[] = {SIGTSTP, SIGCONT, SIGWINCH};
-
-// Quit, job-control and resize signals only leave a note for the main loop.
-void on_signal(int sig) {
-  int saved = errno;
-  unsigned char b = static_cast<unsigned char>(sig);
-  if (tty.signal_pipe[1] >= 0) (void)!::write(tty.signal_pipe[1], &b, 1);
-  errno = saved;
-}
-
-// A crash gives the terminal back with async-signal-safe calls only, then
-// ends the process by the same signal.
-void on_fatal_signal(int sig) {
-  if (tty.taken) (void)!::write(STDOUT_FILENO, tty.restore, tty.restore_length);
-  if (tty.have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.saved_termios);
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void install_handler(int sig, void (*handler)(int), int flags) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = flags;
-  sigaction(sig, &sa, nullptr);
-}
-
-void install_signal_handlers() {
-  for (int s : QUIT_SIGNALS) install_handler(s, on_signal, SA_RESTART);
-  for (int s : JOB_SIGNALS) install_handler(s, on_signal, SA_RESTART);
-  // On a stack of its own, so that a stack overflow is handled too.
-  stack_t stack{};
-  stack.ss_sp = fatal_signal_stack;
-  stack.ss_size = sizeof fatal_signal_stack;
-  bool alternate_stack = sigaltstack(&stack, nullptr) == 0;
-  for (int s : FATAL_SIGNALS) install_handler(s, on_fatal_signal, alternate_stack ? SA_ONSTACK : 0);
-  signal(SIGPIPE, SIG_IGN);
-}
-
-void restore_default_signals() {
-  for (int s : QUIT_SIGNALS) signal(s, SIG_DFL);
-  for (int s : JOB_SIGNALS) signal(s, SIG_DFL);
-}
 
 // Ends the process as the signal would have, with the terminal given back.
 [[noreturn]] void end_by_signal(int sig) {
   terminal_device_close();
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  end_process_by_signal(sig);
 }
 
 // Stops with the terminal as the shell had it. SIGSTOP, since a SIGTSTP the
@@ -334,11 +175,11 @@ void suspend() {
 
 void handle_signals() {
   bool redraw = false, continued = false;
-  unsigned char buf[32];
-  ssize_t n;
-  while ((n = ::read(tty.signal_pipe[0], buf, sizeof buf)) > 0) {
-    for (ssize_t i = 0; i < n; ++i) {
-      int sig = buf[i];
+  int notes[32];
+  int n;
+  while ((n = signal_notes_take(notes, 32)) > 0) {
+    for (int i = 0; i < n; ++i) {
+      int sig = notes[i];
       if (sig == SIGWINCH) {
         redraw = true;
       } else if (sig == SIGCONT) {
@@ -359,12 +200,15 @@ void handle_signals() {
 
 void read_input() {
   unsigned char buf[READ_CHUNK];
-  ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+  ssize_t n = ::read(tty.in_fd, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) end_by_signal(SIGHUP);  // the terminal hung up
   uint64_t now = monotonic_ms();
   int out[KEY_DECODER_MAX_OUT];
-  for (ssize_t i = 0; i < n; ++i) queue_push(out, key_decoder_feed(tty.decoder, buf[i], now, out));
+  for (ssize_t i = 0; i < n; ++i)
+    key_queue_push(tty.keys, out, key_decoder_feed(tty.decoder, buf[i], now, out));
+  // A decoder that reads the Caps Lock state from the keys' reports hands it
+  // to caps_lock_report here.
 }
 
 // Waits up to timeout_ms (-1: no limit) for input or a signal, then reads
@@ -372,8 +216,8 @@ void read_input() {
 void pump_input(int timeout_ms) {
   int wait = key_decoder_wait_ms(tty.decoder, monotonic_ms());
   if (wait >= 0 && (timeout_ms < 0 || wait < timeout_ms)) timeout_ms = wait;
-  bool room = queue_room() >= READ_ROOM_NEEDED;
-  pollfd fds[2] = {{tty.signal_pipe[0], POLLIN, 0}, {room ? STDIN_FILENO : -1, POLLIN, 0}};
+  bool room = key_queue_room(tty.keys) >= READ_ROOM_NEEDED;
+  pollfd fds[2] = {{signal_notes_fd(), POLLIN, 0}, {room ? tty.in_fd : -1, POLLIN, 0}};
   if (poll(fds, 2, timeout_ms) > 0) {
     // After a stop the shell may have read what poll saw: read only what is
     // surely there, as a read that waits would not see signals.
@@ -383,7 +227,7 @@ void pump_input(int timeout_ms) {
       read_input();
   }
   int out[KEY_DECODER_MAX_OUT];
-  queue_push(out, key_decoder_expire(tty.decoder, monotonic_ms(), out));
+  key_queue_push(tty.keys, out, key_decoder_expire(tty.decoder, monotonic_ms(), out));
 }
 
 // The keys the terminal description names, with their PC scan codes.
@@ -401,66 +245,32 @@ void learn_terminfo_keys() {
       key_decoder_learn(tty.decoder, seq, EXTENDED_KEY_BASE + k.scan);
 }
 
-// A key is handed over only while the screen can be seen; typed keys wait.
-bool key_ready() {
-  return !queue_empty() && !tty.too_small;
+// ---- the waits ----------------------------------------------------------
+
+bool screen_seen() {
+  return !tty.too_small;
 }
+unsigned stops() {
+  return tty.stops;
+}
+
+const DeviceWaits WAITS = {&tty.keys, present, pump_input, screen_seen, stops, monotonic_ms};
 
 int read_key() {
-  present();
-  while (!key_ready()) pump_input(-1);
-  return queue_pop();
+  return device_waits_read_key(WAITS);
 }
 
-// Input already there ends the short wait at once.
+// Follows Caps Lock by polling only where it can change without input.
 bool key_waiting() {
-  if (key_ready()) return true;
-  present();
-  pump_input(KEY_POLL_WAIT_MS);
-  return key_ready();
-}
-
-// ---- Caps Lock, tones, time ---------------------------------------------
-
-void open_caps_lock_source() {
-  char flags = 0;
-  if (ioctl(STDIN_FILENO, KDGKBLED, &flags) == 0) {
-    tty.caps_from_console = true;
-    return;
-  }
-  // The LEDs of this machine's keyboards say nothing about a remote user's.
-  if (std::getenv("SSH_CONNECTION") || std::getenv("SSH_TTY")) return;
-  glob_t g{};
-  if (glob("/sys/class/leds/input*::capslock/brightness", 0, nullptr, &g) == 0) {
-    for (size_t i = 0; i < g.gl_pathc && tty.caps_led_count < MAX_CAPS_LEDS; ++i) {
-      int fd = open(g.gl_pathv[i], O_RDONLY | O_CLOEXEC);
-      if (fd >= 0) tty.caps_leds[tty.caps_led_count++] = fd;
-    }
-  }
-  globfree(&g);
-}
-
-bool read_caps_lock() {
-  if (tty.caps_from_console) {
-    char flags = 0;
-    return ioctl(STDIN_FILENO, KDGKBLED, &flags) == 0 ? (flags & K_CAPSLOCK) != 0 : tty.caps_value;
-  }
-  // Any keyboard with its light on: several can be plugged in.
-  for (int i = 0; i < tty.caps_led_count; ++i) {
-    char buf[8] = {0};
-    if (pread(tty.caps_leds[i], buf, sizeof buf - 1, 0) > 0 && buf[0] != '0') return true;
-  }
-  return false;
+  return device_waits_key_waiting(WAITS,
+                                  caps_lock_needs_polling(tty.caps_lock) ? KEY_POLL_WAIT_MS : -1);
 }
 
 bool caps_lock() {
-  uint64_t now = monotonic_ms();
-  if (tty.caps_checked_ms != 0 && now - tty.caps_checked_ms < CAPS_LOCK_REFRESH_MS)
-    return tty.caps_value;
-  tty.caps_checked_ms = now;
-  tty.caps_value = read_caps_lock();
-  return tty.caps_value;
+  return caps_lock_state(tty.caps_lock, monotonic_ms());
 }
+
+// ---- tones, time ----------------------------------------------------------
 
 void tone_start(unsigned hertz) {
   tty.tone_pending = true;
@@ -485,24 +295,12 @@ void ring_bell(unsigned ms) {
 }
 
 void delay(unsigned ms) {
-  present();
+  present();  // the screen first, then the tone that goes with it
   if (tty.tone_pending) {
     tty.tone_pending = false;
     ring_bell(ms);
   }
-  // Only time the screen can be seen counts: a stop, or a terminal too small
-  // for the screen, doesn't use up the second a number is shown for.
-  uint64_t left = ms;
-  uint64_t last = monotonic_ms();
-  while (left > 0) {
-    bool seen = !tty.too_small;
-    unsigned stops = tty.stops;
-    pump_input(seen ? static_cast<int>(left) : -1);
-    uint64_t now = monotonic_ms();
-    uint64_t passed = now - last;
-    last = now;
-    if (seen && stops == tty.stops) left -= passed < left ? passed : left;
-  }
+  device_waits_delay(WAITS, ms);
 }
 
 uint32_t ticks_since_midnight() {
@@ -519,13 +317,15 @@ uint32_t ticks_since_midnight() {
 // ---- full screen --------------------------------------------------------
 
 void set_up_terminal() {
-  prepare_program_modes();
   learn_terminfo_keys();
-  build_leaving_sequences();
+  char leaving[CRASH_RESTORE_MAX];
+  size_t length = output_leaving_bytes(tty.caps, leaving, sizeof leaving);
+  crash_restore_prepare(tty.out_fd, leaving, length, tty.modes);
   tty.set_up = true;
 }
 
 void enter_full_screen() {
+  if (!tty.opened) return;
   if (!tty.full_screen) {
     if (!tty.set_up) set_up_terminal();
     read_size();
@@ -547,16 +347,24 @@ void service() {
   handle_signals();
 }
 
-const Device TERMINAL_DEVICE = {enter_full_screen, leave_full_screen, read_key,
-                                key_waiting,       caps_lock,         tone_start,
-                                tone_stop,         delay,             ticks_since_midnight,
-                                service};
+const Device TERMINAL_DEVICE = {
+    enter_full_screen, leave_full_screen, read_key, key_waiting,          caps_lock,
+    tone_start,        tone_stop,         delay,    ticks_since_midnight, service};
+
+bool is_linux_console(const char* term) {
+  return std::strcmp(term, "linux") == 0 || std::strncmp(term, "linux-", 6) == 0;
+}
 
 }  // namespace
 
 bool terminal_device_open(const char** error_message) {
+  return terminal_device_open_fds(STDIN_FILENO, STDOUT_FILENO, error_message);
+}
+
+bool terminal_device_open_fds(int in_fd, int out_fd, const char** error_message) {
+  static bool close_at_exit = false;
   if (tty.opened) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  if (!isatty(in_fd) || !isatty(out_fd)) {
     *error_message = MESSAGE_NOT_A_TERMINAL;
     return false;
   }
@@ -571,25 +379,33 @@ bool terminal_device_open(const char** error_message) {
     *error_message = MESSAGE_NO_CURSOR_ADDRESSING;
     return false;
   }
-  if (pipe2(tty.signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+  if (!signal_notes_open()) {
     terminfo_close();
     *error_message = MESSAGE_CANNOT_PREPARE;
     return false;
   }
-  tty.linux_console = std::strcmp(name, "linux") == 0 || std::strncmp(name, "linux-", 6) == 0;
-  tty.have_termios = tcgetattr(STDIN_FILENO, &tty.saved_termios) == 0;
+  tty.in_fd = in_fd;
+  tty.out_fd = out_fd;
+  tty.set_up = tty.full_screen = tty.taken = tty.too_small = tty.tone_pending = false;
+  tty.stops = 0;
+  tty.linux_console = is_linux_console(name);
+  terminal_modes_save(tty.modes, in_fd);
+  crash_restore_prepare(out_fd, nullptr, 0, tty.modes);
   terminal_caps_load(tty.caps, tty.linux_console);
   bool line_drawing = tty.caps.smacs && tty.caps.rmacs;
   glyph_table_build(tty.glyphs, line_drawing ? tty.caps.acsc : nullptr);
   tty.rows = terminfo_number("lines", SCREEN_ROWS);
   tty.cols = terminfo_number("cols", SCREEN_COLS);
-  output_init(tty.out, &tty.caps, &tty.glyphs, STDOUT_FILENO, tty.rows, tty.cols);
+  output_init(tty.out, &tty.caps, &tty.glyphs, out_fd, tty.rows, tty.cols);
   read_size();
   key_decoder_reset(tty.decoder);
-  open_caps_lock_source();
-  install_signal_handlers();
+  key_queue_clear(tty.keys);
+  // The lights of this machine's keyboards say nothing about a remote user's.
+  bool remote = std::getenv("SSH_CONNECTION") || std::getenv("SSH_TTY");
+  caps_lock_sources_open(tty.caps_lock, in_fd, CAPS_LOCK_LIGHTS, remote);
   tty.opened = true;
-  std::atexit(terminal_device_close);
+  if (!close_at_exit) std::atexit(terminal_device_close);
+  close_at_exit = true;
   device_install(&TERMINAL_DEVICE);
   return true;
 }
@@ -597,6 +413,10 @@ bool terminal_device_open(const char** error_message) {
 void terminal_device_close() {
   if (!tty.opened) return;
   if (tty.full_screen) leave_full_screen();
-  if (tty.have_termios) tcsetattr(STDIN_FILENO, TCSADRAIN, &tty.saved_termios);
-  restore_default_signals();
+  terminal_modes_give_back(tty.modes);
+  crash_restore_forget();
+  signal_notes_close();
+  caps_lock_sources_close(tty.caps_lock);
+  terminfo_close();
+  tty.opened = false;
 }

@@ -7,6 +7,13 @@
 // returns false with a one-line Spanish message for standard error.
 bool terminal_device_open(const char** error_message);
 
+// The same on the terminal whose keys come from in_fd and whose screen is
+// out_fd (both the same terminal, or two ends of it; as given, not duplicated
+// nor closed). One device at a time: while one is open, this answers true and
+// keeps it.
+bool terminal_device_open_fds(int in_fd, int out_fd, const char** error_message);
+
 // Gives the terminal back exactly as it was: modes, screen, cursor. Safe to
 // call more than once, and called by itself at exit and on fatal signals.
+// Afterwards the device may be opened again.
 void terminal_device_close();
