@@ -13,6 +13,13 @@ constexpr int REPEAT_MAX = 8;         // single-step moves repeated at most
 constexpr int BRIDGE_MAX = 8;         // unchanged cells written again to get past them, at most
 constexpr TerminalPen DEFAULT_PEN = {-1, -1, false, false, false};
 
+// Input reports an earlier program may have left on, switched off when the
+// screen is taken so that none types itself in as keys: mouse reporting
+// (clicks, drags, any motion; SGR and urxvt coordinates), focus events and
+// bracketed paste. A terminal ignores the private modes it doesn't know.
+constexpr char INPUT_REPORTS_OFF[] =
+    "\033[?1000l\033[?1002l\033[?1003l\033[?1006l\033[?1015l\033[?1004l\033[?2004l";
+
 // Copies a capability without its padding delays ("$<5>": only old terminals
 // need them, and they would otherwise arrive as text), to dst when not null;
 // answers its length.
@@ -477,6 +484,7 @@ void output_take_screen(TerminalOutput& out) {
   put_cap(out, c.enacs);
   put_cap(out, c.rmkx);
   put_cap(out, c.rmir);
+  put_raw(out, INPUT_REPORTS_OFF, sizeof INPUT_REPORTS_OFF - 1);
   output_forget(out);
 }
 

@@ -51,7 +51,8 @@ void output_set_size(TerminalOutput& out, int rows, int cols);
 void output_forget(TerminalOutput& out);
 
 // Takes the terminal's full screen (its own screen where it has one, cursor
-// keys in normal mode, no scrolling region), then forgets.
+// keys in normal mode, no scrolling region, no mouse, focus or paste reports
+// left on by an earlier program), then forgets.
 void output_take_screen(TerminalOutput& out);
 // The bytes that give the terminal back: attributes off, normal cursor, the
 // shell's screen. Into buffer (cut to size), answering their length; written
