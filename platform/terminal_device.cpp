@@ -218,7 +218,10 @@ void pump_input(int timeout_ms) {
   if (wait >= 0 && (timeout_ms < 0 || wait < timeout_ms)) timeout_ms = wait;
   bool room = key_queue_room(tty.keys) >= READ_ROOM_NEEDED;
   pollfd fds[2] = {{signal_notes_fd(), POLLIN, 0}, {room ? tty.in_fd : -1, POLLIN, 0}};
-  if (poll(fds, 2, timeout_ms) > 0) {
+  int ready = poll(fds, 2, timeout_ms);
+  // The signal that cut the wait short has left its note by now.
+  if (ready < 0 && errno == EINTR) ready = poll(fds, 2, 0);
+  if (ready > 0) {
     // After a stop the shell may have read what poll saw: read only what is
     // surely there, as a read that waits would not see signals.
     if (fds[0].revents & POLLIN)
