@@ -292,3 +292,24 @@ TEST_F(TerminalTest, WithoutAUtf8LocaleTheFrameIsDrawnWithLineDrawingCharacters)
 }
 
 }  // namespace
+
+// Mouse reporting an earlier program left on would type a report into a
+// field at every click: taking the terminal switches it off.
+TEST_F(TerminalTest, MouseReportingLeftOnIsSwitchedOffOnTakingTheTerminal) {
+  const std::string FLAGS =
+      "#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}#{mouse_sgr_flag}";
+  auto pane_flags = [&] {
+    std::string out = shell_output("tmux -S " + shell_quote(tmux.socket) + " display -p -t " +
+                                   tmux.pane + " '" + FLAGS + "'");
+    return out.substr(0, out.find('\n'));
+  };
+  start_shell();
+  tmux_run(tmux, "printf '\\033[?1000h\\033[?1002h\\033[?1003h\\033[?1006h\\033[?2004h'");
+  // tmux keeps one of the three mouse modes, the last: any motion.
+  ASSERT_TRUE(tmux_wait_until([&] { return pane_flags() == "0011"; }))
+      << "the shell could not switch the reports on: " << pane_flags();
+  run_program();
+  EXPECT_TRUE(tmux_wait_until([&] { return pane_flags() == "0000"; })) << pane_flags();
+  tmux_keys(tmux, {"C-c"});
+  expect_shell_back(128 + SIGINT);
+}
