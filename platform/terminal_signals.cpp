@@ -99,7 +99,7 @@ void crash_restore_prepare(int out_fd, const char* leaving_bytes, size_t length,
   crash.armed = false;
   crash.out_fd = out_fd;
   crash.length = length < CRASH_RESTORE_MAX ? length : CRASH_RESTORE_MAX;
-  std::memcpy(crash.bytes, leaving_bytes, crash.length);
+  if (crash.length > 0) std::memcpy(crash.bytes, leaving_bytes, crash.length);
   crash.modes = modes;
   crash.armed = true;
 }
