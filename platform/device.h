@@ -11,7 +11,7 @@ struct Device {
   void (*enter_full_screen)();  // video mode 3 is set: the program's own screen
   void (*leave_full_screen)();  // another mode is set: the terminal as it was
   int (*read_key)();            // shows the model, then waits for a key code
-  bool (*key_waiting)();        // shows the model when none is waiting
+  bool (*key_waiting)();        // shows the model when none is waiting; may wait for one
   bool (*caps_lock)();          // the Caps Lock state, where it can be known
   void (*tone_start)(unsigned hertz);
   void (*tone_stop)();

@@ -171,7 +171,8 @@ OwnedString edit_line(const char* initial, uint8_t max_len, uint8_t row, uint8_t
   draw_field(e.field, e.text);
 
   // Polls without pause so that the Caps Lock indicator follows the key while
-  // nothing is typed; the platform's key-waiting test does the waiting.
+  // nothing is typed; the platform's key-waiting test does the waiting (until
+  // input or a signal comes where Caps Lock can't change without input).
   while (!e.done) {
     place_cursor(e.field.row, e.field.column + e.position);
     KeyCode key = poll_key_in_set(keys);
