@@ -27,7 +27,6 @@ constexpr const char* LEAVE = "\033[?1049l";  // the shell's screen back
 constexpr const char* INPUT_REPORTS_OFF =
     "\033[?1000l\033[?1002l\033[?1003l\033[?1006l\033[?1015l\033[?1004l\033[?2004l";
 constexpr const char* SIZE_NOTICE_START = "Memorilux necesita una ventana de 80";
-constexpr int KEY_UP = EXTENDED_KEY_BASE + 72, KEY_F1 = EXTENDED_KEY_BASE + 59;
 
 void put_text(int row, int col, const char* text) {
   ScreenModel& m = screen_model();
@@ -152,9 +151,9 @@ TEST_F(DeviceOnPty, KeysTypedArriveAsTheirCodes) {
   EXPECT_EQ(device().read_key(), 'a');
   EXPECT_EQ(device().read_key(), KEY_UP);
   EXPECT_EQ(device().read_key(), KEY_F1);
-  EXPECT_EQ(device().read_key(), '\r') << "Enter arrives as typed";
+  EXPECT_EQ(device().read_key(), KEY_ENTER) << "Enter arrives as typed";
   pty.type("\033");
-  EXPECT_EQ(device().read_key(), 27) << "a lone Esc, once its pause has passed";
+  EXPECT_EQ(device().read_key(), KEY_ESC) << "a lone Esc, once its pause has passed";
 }
 
 TEST_F(DeviceOnPty, TooSmallItShowsTheNoticeAndHoldsTheKeysTypedMeanwhile) {
