@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -18,6 +17,7 @@
 #include <cstring>
 
 #include "platform/caps_lock_sources.h"
+#include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/device_waits.h"
 #include "platform/key_decoder.h"
@@ -74,12 +74,6 @@ struct Terminal {
 };
 
 Terminal tty;
-
-uint64_t monotonic_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-}
 
 // ---- showing the model --------------------------------------------------
 
@@ -273,7 +267,7 @@ bool caps_lock() {
   return caps_lock_state(tty.caps_lock, monotonic_ms());
 }
 
-// ---- tones, time ----------------------------------------------------------
+// ---- tones ----------------------------------------------------------------
 
 void tone_start(unsigned hertz) {
   tty.tone_pending = true;
@@ -304,17 +298,6 @@ void delay(unsigned ms) {
     ring_bell(ms);
   }
   device_waits_delay(WAITS, ms);
-}
-
-uint32_t ticks_since_midnight() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  uint64_t ms =
-      (static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000u +
-      static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<uint32_t>(ms * 1193180u / 65536u / 1000u);
 }
 
 // ---- full screen --------------------------------------------------------
@@ -350,9 +333,16 @@ void service() {
   handle_signals();
 }
 
-const Device TERMINAL_DEVICE = {
-    enter_full_screen, leave_full_screen, read_key, key_waiting,          caps_lock,
-    tone_start,        tone_stop,         delay,    ticks_since_midnight, service};
+const Device TERMINAL_DEVICE = {enter_full_screen,
+                                leave_full_screen,
+                                read_key,
+                                key_waiting,
+                                caps_lock,
+                                tone_start,
+                                tone_stop,
+                                delay,
+                                pc_ticks_since_midnight,
+                                service};
 
 bool is_linux_console(const char* term) {
   return std::strcmp(term, "linux") == 0 || std::strncmp(term, "linux-", 6) == 0;
