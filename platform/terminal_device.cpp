@@ -227,19 +227,20 @@ void pump_input(int timeout_ms) {
   key_queue_push(tty.keys, out, key_decoder_expire(tty.decoder, monotonic_ms(), out));
 }
 
-// The keys the terminal description names, with their PC scan codes.
+// The keys the terminal description names, with the PC's codes for them.
 void learn_terminfo_keys() {
   static const struct {
     const char* cap;
-    int scan;
-  } KEYS[] = {{"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71},
-              {"kend", 79},  {"kpp", 73},   {"knp", 81},   {"kich1", 82}, {"kdch1", 83},
-              {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},
-              {"kf6", 64},   {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},
-              {"kf11", 133}, {"kf12", 134}, {"kcbt", 15}};
+    KeyCode code;
+  } KEYS[] = {
+      {"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT},    {"kcuf1", KEY_RIGHT},
+      {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PGUP},      {"knp", KEY_PGDN},
+      {"kich1", KEY_INS},  {"kdch1", KEY_DEL},  {"kf1", KEY_F1},        {"kf2", KEY_F2},
+      {"kf3", KEY_F3},     {"kf4", KEY_F4},     {"kf5", KEY_F5},        {"kf6", KEY_F6},
+      {"kf7", KEY_F7},     {"kf8", KEY_F8},     {"kf9", KEY_F9},        {"kf10", KEY_F10},
+      {"kf11", KEY_F11},   {"kf12", KEY_F12},   {"kcbt", KEY_SHIFT_TAB}};
   for (const auto& k : KEYS)
-    if (const char* seq = terminfo_string(k.cap))
-      key_decoder_learn(tty.decoder, seq, EXTENDED_KEY_BASE + k.scan);
+    if (const char* seq = terminfo_string(k.cap)) key_decoder_learn(tty.decoder, seq, k.code);
 }
 
 // ---- the waits ----------------------------------------------------------
