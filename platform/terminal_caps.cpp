@@ -4,13 +4,9 @@
 #include <term.h>
 #include <unistd.h>
 
-namespace {
+#include "platform/terminal_quirks.h"
 
-constexpr const char* CURSOR_SHAPE_BLOCK = "\033[2 q";    // steady block
-constexpr const char* CURSOR_SHAPE_DEFAULT = "\033[0 q";  // the terminal's own
-constexpr const char* LINUX_CURSOR_BLOCK = "\033[?8c";
-constexpr const char* LINUX_CURSOR_DEFAULT = "\033[?0c";
-constexpr const char* LINUX_BELL_DEFAULTS = "\033[10]\033[11]";
+namespace {
 
 constexpr int ALL_COLOURS = 16, BASIC_COLOURS = 8;
 
@@ -23,6 +19,11 @@ bool flag(const char* name) {
 bool terminfo_open() {
   int err = 0;
   return setupterm(nullptr, STDOUT_FILENO, &err) == OK;
+}
+
+bool terminfo_open_named(const char* name, int fd) {
+  int err = 0;
+  return setupterm(name, fd, &err) == OK;
 }
 
 void terminfo_close() {
@@ -40,7 +41,7 @@ int terminfo_number(const char* name, int fallback) {
   return n < 0 ? fallback : n;
 }
 
-void terminal_caps_load(TerminalCaps& caps, bool linux_console) {
+void terminal_caps_load(TerminalCaps& caps) {
   caps = TerminalCaps{};
   caps.cup = terminfo_string("cup");
   caps.home = terminfo_string("home");
@@ -77,9 +78,12 @@ void terminal_caps_load(TerminalCaps& caps, bool linux_console) {
   caps.rmkx = terminfo_string("rmkx");
   caps.rmir = terminfo_string("rmir");
   caps.bel = terminfo_string("bel");
-  caps.cursor_block = linux_console ? LINUX_CURSOR_BLOCK : CURSOR_SHAPE_BLOCK;
-  caps.cursor_default = linux_console ? LINUX_CURSOR_DEFAULT : CURSOR_SHAPE_DEFAULT;
-  caps.bell_reset = linux_console ? LINUX_BELL_DEFAULTS : nullptr;
+  TerminalQuirks quirks =
+      terminal_quirks(termname(), terminfo_string("Ss") && terminfo_string("Se"));
+  caps.cursor_block = quirks.cursor_block;
+  caps.cursor_default = quirks.cursor_default;
+  caps.bell_tone = quirks.bell_tone;
+  caps.bell_reset = quirks.bell_reset;
   caps.am = flag("am");
   caps.xenl = flag("xenl");
   caps.bce = flag("bce");

@@ -41,16 +41,18 @@ struct TerminalCaps {
   const char* rmkx;  // cursor keys in normal mode (what the key decoder expects)
   const char* rmir;  // insert mode off
   const char* bel;
-  // Not terminfo: the cursor's shape, the bell's pitch put back.
-  const char* cursor_block;
+  // Not terminfo: the terminal's quirks (terminal_quirks.h), null where it
+  // has none of them.
+  const char* cursor_block;  // the cursor's shape
   const char* cursor_default;
-  const char* bell_reset;
-  bool am;      // writing the last column wraps...
-  bool xenl;    // ...but only at the next character
-  bool bce;     // erasing paints the current background
-  bool msgr;    // the cursor may move with attributes on
-  int colours;  // 16, 8 or 0 (none, or no setaf and setab)
-  int ncv;      // attributes that can't be combined with colours (terminfo bits)
+  const char* bell_tone;   // the bell's pitch and length (%p1 hertz, %p2 ms)
+  const char* bell_reset;  // ...put back
+  bool am;                 // writing the last column wraps...
+  bool xenl;               // ...but only at the next character
+  bool bce;                // erasing paints the current background
+  bool msgr;               // the cursor may move with attributes on
+  int colours;             // 16, 8 or 0 (none, or no setaf and setab)
+  int ncv;                 // attributes that can't be combined with colours (terminfo bits)
 };
 
 // terminfo's bits for ncv.
@@ -60,14 +62,16 @@ inline constexpr int NCV_BOLD = 32;
 
 // Loads the description of TERM for standard output; false when there is none.
 bool terminfo_open();
+// Loads the description of the terminal of that name, for fd.
+bool terminfo_open_named(const char* name, int fd);
 void terminfo_close();
 // A string capability by name, null when the terminal lacks it.
 const char* terminfo_string(const char* name);
 // A number capability, or the fallback when the terminal lacks it.
 int terminfo_number(const char* name, int fallback);
-// The loaded description's sequences and quirks; the Linux console's own
-// cursor and bell sequences when linux_console.
-void terminal_caps_load(TerminalCaps& caps, bool linux_console);
+// The loaded description's sequences, and the quirks its name and
+// capabilities call for.
+void terminal_caps_load(TerminalCaps& caps);
 // A parameterised sequence with its parameters put in (a static buffer, valid
 // until the next call), or null.
 const char* terminfo_params(const char* cap, int p1, int p2 = 0);

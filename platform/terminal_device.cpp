@@ -12,9 +12,7 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/caps_lock_sources.h"
 #include "platform/clock.h"
@@ -63,7 +61,6 @@ struct Terminal {
   GlyphTable glyphs;
   TerminalOutput out;
   int rows, cols;
-  bool linux_console;
   bool too_small;  // the size notice stands in for the screen
   unsigned stops;  // times the program was stopped and continued
   KeyDecoder decoder;
@@ -279,15 +276,13 @@ void tone_stop() {
   tty.tone_pending = false;
 }
 
-// Rings the bell for a tone that has just started; the Linux console can give
-// the bell the tone's pitch and length.
+// Rings the bell for a tone that has just started; some terminals (the Linux
+// console) can give the bell the tone's pitch and length.
 void ring_bell(unsigned ms) {
   if (!tty.taken) return;
-  if (tty.linux_console) {
-    char seq[48];
-    std::snprintf(seq, sizeof seq, "\033[10;%u]\033[11;%u]", tty.tone_hertz, ms);
-    output_bytes(tty.out, seq);
-  }
+  if (tty.caps.bell_tone)
+    output_bytes(tty.out, terminfo_params(tty.caps.bell_tone, static_cast<int>(tty.tone_hertz),
+                                          static_cast<int>(ms)));
   output_bytes(tty.out, tty.caps.bel ? tty.caps.bel : "\a");
   output_flush(tty.out);
 }
@@ -345,10 +340,6 @@ const Device TERMINAL_DEVICE = {enter_full_screen,
                                 pc_ticks_since_midnight,
                                 service};
 
-bool is_linux_console(const char* term) {
-  return std::strcmp(term, "linux") == 0 || std::strncmp(term, "linux-", 6) == 0;
-}
-
 }  // namespace
 
 bool terminal_device_open(const char** error_message) {
@@ -382,10 +373,9 @@ bool terminal_device_open_fds(int in_fd, int out_fd, const char** error_message)
   tty.out_fd = out_fd;
   tty.set_up = tty.full_screen = tty.taken = tty.too_small = tty.tone_pending = false;
   tty.stops = 0;
-  tty.linux_console = is_linux_console(name);
   terminal_modes_save(tty.modes, in_fd);
   crash_restore_prepare(out_fd, nullptr, 0, tty.modes);
-  terminal_caps_load(tty.caps, tty.linux_console);
+  terminal_caps_load(tty.caps);
   bool line_drawing = tty.caps.smacs && tty.caps.rmacs;
   glyph_table_build(tty.glyphs, line_drawing ? tty.caps.acsc : nullptr);
   tty.rows = terminfo_number("lines", SCREEN_ROWS);
