@@ -1,8 +1,12 @@
 // The bytes the output writer sends for changes of the screen model, played
-// on a small model of a terminal: whatever the changes, the terminal ends up
-// showing the model (glyphs, colours, cursor) without ever scrolling or being
-// sent a control character from the model; and a single change costs what it
-// needs and no more.
+// on libvterm: whatever the changes, the terminal ends up showing the model
+// (glyphs, colours, cursor) without ever scrolling or being sent a control
+// character from the model; and a single change costs what it needs and no
+// more. libvterm behaves as xterm does, whatever the capabilities below say:
+// writing the last column wraps only at the next character (terminals that
+// wrap at once are checked by the exact bytes at the last cell) and erasing
+// paints the current background (the writer erases in colour only where the
+// terminal has bce, and after a clear it sends every cell).
 #include "platform/terminal_output.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +22,18 @@
 #include "platform/cp437.h"
 #include "platform/screen_model.h"
 #include "platform/terminal_glyphs.h"
+#include "terminal_model/vt_screen.h"
 
 namespace {
+
+// libvterm keeps no dim attribute: the terminals here dim with the italic
+// sequence instead, which it keeps and all attributes off ends (the writer
+// sends whatever the terminal's dim sequence is).
+constexpr const char* DIM_SEQUENCE = "\033[3m";
+constexpr uint8_t DIM_SHOWN_AS = VT_ITALIC;
+// The cursor's look as libvterm numbers it: the terminal's own shape
+// (DECSCUSR 0) is a blinking block.
+constexpr int STEADY_BLOCK = 2, OWN_CURSOR = 1;
 
 // ---- terminals ------------------------------------------------------------
 
@@ -43,7 +57,7 @@ TerminalCaps xterm_caps() {
   c.ech = "\033[%p1%dX";
   c.sgr0 = "\033(B\033[m";
   c.bold = "\033[1m";
-  c.dim = "\033[2m";
+  c.dim = DIM_SEQUENCE;
   c.rev = "\033[7m";
   c.setaf = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
   c.setab = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
@@ -111,229 +125,6 @@ GlyphTable glyphs_for(const TerminalCaps& caps, const char* locale) {
   return table;
 }
 
-// ---- a small terminal -----------------------------------------------------
-
-struct VtPen {
-  int fg = -1, bg = -1;
-  bool bold = false, dim = false, reverse = false;
-  bool operator==(const VtPen&) const = default;
-};
-
-struct VtCell {
-  char32_t ch = U' ';
-  VtPen pen;
-  bool operator==(const VtCell&) const = default;
-};
-
-// The line-drawing set as xterm and tmux show it.
-char32_t line_drawing(char c) {
-  static const struct {
-    char letter;
-    char32_t glyph;
-  } SET[] = {{'j', U'┘'}, {'k', U'┐'}, {'l', U'┌'}, {'m', U'└'}, {'n', U'┼'},
-             {'q', U'─'}, {'t', U'├'}, {'u', U'┤'}, {'v', U'┴'}, {'w', U'┬'},
-             {'x', U'│'}, {'a', U'▒'}, {'f', U'°'}, {'g', U'±'}, {'~', U'·'},
-             {'0', U'█'}, {'+', U'→'}, {',', U'←'}, {'-', U'↑'}, {'.', U'↓'}};
-  for (const auto& s : SET)
-    if (s.letter == c) return s.glyph;
-  return static_cast<unsigned char>(c);
-}
-
-// What the writer may use of an ECMA-48 terminal of 80x25, and a record of
-// anything it shouldn't do: scroll, or send another control character.
-struct Vt {
-  explicit Vt(const TerminalCaps& caps) : am(caps.am), xenl(caps.xenl), bce(caps.bce) {}
-  VtCell cells[SCREEN_ROWS][SCREEN_COLS];
-  VtPen pen;
-  int row = 0, col = 0;
-  bool pending_wrap = false;
-  bool am, xenl, bce;
-  bool g0_lines = false, g1_lines = false, shifted = false;
-  bool cursor_visible = true;
-  int cursor_shape = 0;
-  int top = 0, bottom = SCREEN_ROWS - 1;
-  int scrolls = 0;
-  std::string stray;  // unexpected bytes and sequences
-
-  void feed(const std::string& bytes) {
-    for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
-  }
-
-  size_t step(const std::string& b, size_t i) {
-    auto c = static_cast<unsigned char>(b[i]);
-    if (c == 0x1b) return escape(b, i + 1);
-    if (c == '\r') {
-      col = 0, pending_wrap = false;
-    } else if (c == '\n') {
-      line_feed();
-    } else if (c == '\b') {
-      if (col > 0) --col;
-      pending_wrap = false;
-    } else if (c == 0x0e || c == 0x0f) {
-      shifted = c == 0x0e;
-    } else if (c < 0x20 || c == 0x7f) {
-      stray += "control " + std::to_string(c) + "; ";
-    } else {
-      char32_t ch = 0;
-      int n = utf8_decode(reinterpret_cast<const unsigned char*>(b.data() + i),
-                          static_cast<int>(b.size() - i), &ch);
-      if (n == 0) {
-        stray += "bad UTF-8; ";
-        return i + 1;
-      }
-      print(ch);
-      return i + n;
-    }
-    return i + 1;
-  }
-
-  void line_feed() {
-    pending_wrap = false;
-    if (row == bottom) {
-      ++scrolls;
-    } else if (row < SCREEN_ROWS - 1) {
-      ++row;
-    }
-  }
-
-  void print(char32_t ch) {
-    if ((shifted ? g1_lines : g0_lines) && ch < 0x80) ch = line_drawing(static_cast<char>(ch));
-    if (pending_wrap) {
-      col = 0;
-      line_feed();
-    }
-    cells[row][col] = VtCell{ch, pen};
-    if (col < SCREEN_COLS - 1) {
-      ++col;
-    } else if (am && xenl) {
-      pending_wrap = true;
-    } else if (am) {
-      col = 0;
-      line_feed();
-    }
-  }
-
-  void erase(int r, int from, int to) {
-    for (int c = from; c <= to && c < SCREEN_COLS; ++c) {
-      VtCell blank;
-      if (bce) blank.pen.bg = pen.bg;
-      cells[r][c] = blank;
-    }
-  }
-
-  size_t escape(const std::string& b, size_t i) {
-    if (i >= b.size()) return i;
-    char c = b[i];
-    if (c == '(' || c == ')') {
-      if (i + 1 < b.size()) (c == '(' ? g0_lines : g1_lines) = b[i + 1] == '0';
-      return i + 2;
-    }
-    if (c == 'M') {
-      if (row == top)
-        ++scrolls;
-      else if (row > 0)
-        --row;
-      return i + 1;
-    }
-    if (c == '>' || c == '=') return i + 1;
-    if (c != '[') {
-      stray += std::string("ESC ") + c + "; ";
-      return i + 1;
-    }
-    size_t j = i + 1;
-    while (j < b.size() && !(b[j] >= 0x40 && b[j] <= 0x7e)) ++j;
-    if (j >= b.size()) return j;
-    control(b.substr(i + 1, j - i - 1), b[j]);
-    return j + 1;
-  }
-
-  void control(const std::string& params, char final) {
-    bool is_private = !params.empty() && params[0] == '?';
-    std::vector<int> p;
-    int value = -1;
-    for (char ch : params.substr(is_private ? 1 : 0)) {
-      if (ch >= '0' && ch <= '9') {
-        value = (value < 0 ? 0 : value) * 10 + (ch - '0');
-      } else if (ch == ';') {
-        p.push_back(value);
-        value = -1;
-      }
-    }
-    p.push_back(value);
-    auto arg = [&](size_t k, int fallback) { return k < p.size() && p[k] > 0 ? p[k] : fallback; };
-    if (params.find(' ') != std::string::npos && final == 'q') {
-      cursor_shape = arg(0, 0);
-      return;
-    }
-    if (is_private) {
-      for (int mode : p) {
-        if (mode == 25) cursor_visible = final == 'h';
-        if (mode == 7) am = final == 'h';
-      }
-      return;
-    }
-    auto move = [&](int r, int c) {
-      row = std::clamp(r, 0, SCREEN_ROWS - 1);
-      col = std::clamp(c, 0, SCREEN_COLS - 1);
-      pending_wrap = false;
-    };
-    switch (final) {
-      case 'H':
-        move(arg(0, 1) - 1, arg(1, 1) - 1);
-        break;
-      case 'A':
-        move(row - arg(0, 1), col);
-        break;
-      case 'B':
-        move(row + arg(0, 1), col);
-        break;
-      case 'C':
-        move(row, col + arg(0, 1));
-        break;
-      case 'D':
-        move(row, col - arg(0, 1));
-        break;
-      case 'G':
-        move(row, arg(0, 1) - 1);
-        break;
-      case 'd':
-        move(arg(0, 1) - 1, col);
-        break;
-      case 'X':
-        erase(row, col, col + arg(0, 1) - 1);
-        break;
-      case 'J':
-        for (int r = (p[0] == 2 ? 0 : row); r < SCREEN_ROWS; ++r)
-          erase(r, r == row && p[0] != 2 ? col : 0, SCREEN_COLS - 1);
-        break;
-      case 'r':
-        top = arg(0, 1) - 1, bottom = arg(1, SCREEN_ROWS) - 1;
-        move(0, 0);
-        break;
-      case 'h':
-      case 'l':
-        break;  // insert mode and the like
-      case 'm':
-        for (int v : p) sgr(v < 0 ? 0 : v);
-        break;
-      default:
-        stray += std::string("CSI ") + params + final + "; ";
-    }
-  }
-
-  void sgr(int v) {
-    if (v == 0) pen = VtPen{};
-    if (v == 1) pen.bold = true;
-    if (v == 2) pen.dim = true;
-    if (v == 7) pen.reverse = true;
-    if (v >= 30 && v <= 37) pen.fg = v - 30;
-    if (v >= 40 && v <= 47) pen.bg = v - 40;
-    if (v >= 90 && v <= 97) pen.fg = v - 90 + 8;
-    if (v == 39 || v == 49 || (v >= 100 && v <= 107) || v == 38 || v == 48)
-      stray += "SGR " + std::to_string(v) + "; ";
-  }
-};
-
 // ---- what the model should look like --------------------------------------
 
 char32_t shape_glyph(LineGlyph g) {
@@ -341,6 +132,18 @@ char32_t shape_glyph(LineGlyph g) {
                                         U'┬', U'┴', U'├', U'┤', U'┼', U'█', U'▒',
                                         U'↑', U'↓', U'←', U'→', U'·', U'°', U'±'};
   return SHAPES[static_cast<int>(g)];
+}
+
+// Letters of the line-drawing set that tmux and screen draw as arrows and a
+// block, and libvterm, as xterm, leaves letters: there the letter is what
+// the terminal was sent for the shape.
+char32_t letter_libvterm_keeps(char32_t shape) {
+  static const struct {
+    char32_t shape, letter;
+  } KEPT[] = {{U'→', U'+'}, {U'←', U','}, {U'↑', U'-'}, {U'↓', U'.'}, {U'█', U'0'}};
+  for (const auto& k : KEPT)
+    if (k.shape == shape) return k.letter;
+  return 0;
 }
 
 struct Kind {
@@ -364,15 +167,16 @@ VtCell expected_cell(const Kind& s, ScreenCell cell) {
     v.ch = s.caps.smacs ? shape_glyph(cp437_line_glyph(b)) : 0;
   }
   if (s.caps.colours > 0) v.pen.fg = look.foreground, v.pen.bg = look.background;
-  v.pen.bold = look.bold;
-  v.pen.dim = look.dim && s.caps.dim;
-  v.pen.reverse = look.reverse;
+  v.pen.flags =
+      static_cast<uint8_t>((look.bold ? VT_BOLD : 0) | (look.dim && s.caps.dim ? DIM_SHOWN_AS : 0) |
+                           (look.reverse ? VT_REVERSE : 0));
   return v;
 }
 
 // Only the background of a blank shows.
 bool looks_alike(const VtCell& a, const VtCell& b) {
-  if (a.ch == U' ' && b.ch == U' ' && !a.pen.reverse && !b.pen.reverse) return a.pen.bg == b.pen.bg;
+  bool reversed = (a.pen.flags | b.pen.flags) & VT_REVERSE;
+  if (a.ch == U' ' && b.ch == U' ' && !reversed) return a.pen.bg == b.pen.bg;
   return a == b;
 }
 
@@ -380,12 +184,16 @@ std::string cell_name(int r, int c) {
   return "row " + std::to_string(r) + " column " + std::to_string(c);
 }
 
-void expect_shows(const Kind& s, const Vt& vt, const ScreenModel& m) {
+// The terminal shows the model with its top left cell at (top, left).
+void expect_shows(const Kind& s, const VtTerminal& term, const ScreenModel& m, int top = 0,
+                  int left = 0) {
+  const VtScreen& vt = vt_screen(term);
   for (int r = 0; r < SCREEN_ROWS; ++r)
     for (int c = 0; c < SCREEN_COLS; ++c) {
       VtCell want = expected_cell(s, m.cells[r][c]);
-      const VtCell& got = vt.cells[r][c];
+      const VtCell& got = vt_cell(vt, top + r, left + c);
       if (want.ch == 0 && got.ch > U' ' && got.ch < 0x7f) want.ch = got.ch;
+      if (!s.utf8 && got.ch == letter_libvterm_keeps(want.ch)) want.ch = got.ch;
       ASSERT_TRUE(looks_alike(got, want))
           << cell_name(r, c) << ": shows U+" << std::hex << static_cast<int>(got.ch) << " fg "
           << std::dec << got.pen.fg << " bg " << got.pen.bg << ", model byte "
@@ -394,13 +202,20 @@ void expect_shows(const Kind& s, const Vt& vt, const ScreenModel& m) {
   bool hidden = cursor_is_hidden(m);
   EXPECT_EQ(vt.cursor_visible, !hidden);
   if (!hidden) {
-    EXPECT_EQ(vt.row, m.cursor_row);
-    EXPECT_EQ(vt.col, m.cursor_col);
-    EXPECT_FALSE(vt.pending_wrap);
-    EXPECT_EQ(vt.cursor_shape, m.cursor_start < CURSOR_NORMAL_START ? 2 : 0);
+    EXPECT_EQ(vt.row, top + m.cursor_row);
+    EXPECT_EQ(vt.col, left + m.cursor_col);
+    EXPECT_FALSE(vt_wrap_pending(term));
+    EXPECT_EQ(vt.cursor_style, m.cursor_start < CURSOR_NORMAL_START ? STEADY_BLOCK : OWN_CURSOR);
   }
-  EXPECT_EQ(vt.scrolls, 0);
-  EXPECT_EQ(vt.stray, "");
+  EXPECT_EQ(vt.moves, 0) << "the terminal scrolled";
+  EXPECT_EQ(vt.bells, 0);
+  EXPECT_EQ(vt.unknown, "");
+}
+
+VtTerminalPtr terminal(int rows = SCREEN_ROWS, int cols = SCREEN_COLS) {
+  VtTerminalPtr t = vt_open(rows, cols);
+  EXPECT_TRUE(t);
+  return t;
 }
 
 // ---- the writer -----------------------------------------------------------
@@ -457,7 +272,7 @@ TEST(TerminalOutput, EveryUpdateLeavesTheTerminalShowingTheModel) {
   for (const Kind& s : KINDS) {
     SCOPED_TRACE(s.name);
     Writer w(s.caps, s.locale);
-    Vt vt(s.caps);
+    VtTerminalPtr vt = terminal();
     ScreenModel m;
     screen_model_reset(m);
     std::mt19937 random(7);
@@ -477,15 +292,16 @@ TEST(TerminalOutput, EveryUpdateLeavesTheTerminalShowingTheModel) {
       } else {
         output_forget(*w.out);
       }
-      vt.feed(w.show(m));
-      ASSERT_NO_FATAL_FAILURE(expect_shows(s, vt, m)) << "step " << step;
+      vt_feed(*vt, w.show(m));
+      ASSERT_NO_FATAL_FAILURE(expect_shows(s, *vt, m)) << "step " << step;
       if (step % 50 == 49 && !s.caps.ech) {
         Writer fresh(s.caps, s.locale);
-        Vt redrawn(s.caps);
-        redrawn.feed(fresh.show(m));
+        VtTerminalPtr redrawn = terminal();
+        vt_feed(*redrawn, fresh.show(m));
         for (int r = 0; r < SCREEN_ROWS; ++r)
           for (int c = 0; c < SCREEN_COLS; ++c)
-            ASSERT_EQ(redrawn.cells[r][c], vt.cells[r][c]) << cell_name(r, c);
+            ASSERT_EQ(vt_cell(vt_screen(*redrawn), r, c), vt_cell(vt_screen(*vt), r, c))
+                << cell_name(r, c);
       }
     }
   }
@@ -614,13 +430,13 @@ TEST(TerminalOutput, TheLastCellNeverScrolls) {
     screen_model_reset(m);
     set_cursor(m, 0, 0, true, false);
     m.cells[24][79] = c.before;
-    Vt vt(caps);
-    vt.feed(w.show(m));
+    VtTerminalPtr vt = terminal();
+    vt_feed(*vt, w.show(m));
     m.cells[24][79] = c.after;
     std::string bytes = w.show(m);
     EXPECT_EQ(bytes, c.expected);
-    vt.feed(bytes);
-    EXPECT_EQ(vt.scrolls, 0);
+    vt_feed(*vt, bytes);
+    EXPECT_EQ(vt_screen(*vt).moves, 0);
   }
 }
 
