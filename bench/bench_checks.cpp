@@ -1,18 +1,24 @@
-// Checks of the benchmark's own measuring tools: the terminal model that reads
-// the program's output, and the baseline of least bytes it is set against.
+// Checks of the benchmark's own measuring tools: how the terminal (libvterm,
+// through the tests' terminal model) reads the program's output, and the
+// baseline of least bytes it is set against.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "bench/least_update.h"
-#include "bench/vt_screen.h"
+#include "bench/pty_process.h"
+#include "terminal_model/vt_screen.h"
 
 namespace {
 
+VtTerminalPtr terminal_fed(const std::string& bytes) {
+  VtTerminalPtr t = vt_open(PTY_ROWS, PTY_COLS);
+  vt_feed(*t, bytes);
+  return t;
+}
+
 VtScreen fed(const std::string& bytes) {
-  VtScreen s;
-  vt_feed(s, bytes);
-  return s;
+  return vt_screen(*terminal_fed(bytes));
 }
 
 int code_points(const std::string& utf8) {
@@ -47,13 +53,19 @@ TEST(TerminalModel, DrawsWhatTheOutputMeans) {
 
 TEST(TerminalModel, KeepsColoursCursorAndErasedBackground) {
   VtScreen s = fed("\x1b[37m\x1b[41m1\x1b(B\x1b[m\x1b[92m\x1b[44mJ\x1b[4X\x1b[?25l");
-  EXPECT_EQ(s.cells[0][0].pen, (VtPen{7, 1, 0}));
-  EXPECT_EQ(s.cells[0][1].pen, (VtPen{10, 4, 0}));
-  EXPECT_EQ(s.cells[0][3].pen.bg, 4) << "erasing paints the current background";
-  EXPECT_EQ(s.cells[0][6].pen.bg, VT_DEFAULT_COLOUR);
+  EXPECT_EQ(vt_cell(s, 0, 0).pen, (VtPen{7, 1, 0}));
+  EXPECT_EQ(vt_cell(s, 0, 1).pen, (VtPen{10, 4, 0}));
+  EXPECT_EQ(vt_cell(s, 0, 3).pen.bg, 4) << "erasing paints the current background";
+  EXPECT_EQ(vt_cell(s, 0, 6).pen.bg, VT_DEFAULT_COLOUR);
   EXPECT_EQ(s.col, 2) << "erasing doesn't move the cursor";
   EXPECT_FALSE(s.cursor_visible);
-  EXPECT_EQ(fed("\x1b[44m\x1b[2J").cells[24][79].pen.bg, 4);
+  EXPECT_EQ(vt_cell(fed("\x1b[44m\x1b[2J"), 24, 79).pen.bg, 4);
+}
+
+TEST(TerminalModel, TellsWhenTheNextCharacterWraps) {
+  EXPECT_TRUE(vt_wrap_pending(*terminal_fed("\x1b[1;80Hx")));
+  EXPECT_FALSE(vt_wrap_pending(*terminal_fed("\x1b[1;80Hx\x1b[1;80H")));
+  EXPECT_FALSE(vt_wrap_pending(*terminal_fed("\x1b[1;79Hx")));
 }
 
 TEST(LeastUpdate, CountsOnlyWhatACarefulUpdateNeeds) {
@@ -78,9 +90,8 @@ TEST(LeastUpdate, CountsOnlyWhatACarefulUpdateNeeds) {
   };
   VtScreen before = fed(start);
   for (const Case& c : cases) {
-    VtScreen after = before;
-    vt_feed(after, c.change);
-    LeastUpdate least = least_update(before, after);
+    VtScreen after = fed(start + c.change);
+    LeastUpdate least = least_update(before, false, after);
     EXPECT_EQ(least.changed_cells, c.cells) << c.what;
     EXPECT_EQ(least.bytes, c.bytes) << c.what;
   }

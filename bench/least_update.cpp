@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -55,18 +56,11 @@ void pen_change(const VtPen& a, const VtPen& b, size_t& length, int& count) {
   length = 0, count = 0;
   if (a.fg != b.fg) length += colour_length(b.fg, false), ++count;
   if (a.bg != b.bg) length += colour_length(b.bg, true), ++count;
-  static constexpr uint8_t FLAGS[] = {VT_BOLD, VT_DIM, VT_UNDERLINE, VT_BLINK, VT_REVERSE};
-  bool intensity_off = false;
+  // On: 1, 3, 4, 5, 7; off: 22, 23, 24, 25, 27. (libvterm keeps no dim.)
+  static constexpr uint8_t FLAGS[] = {VT_BOLD, VT_ITALIC, VT_UNDERLINE, VT_BLINK, VT_REVERSE};
   for (uint8_t f : FLAGS) {
     bool was = a.flags & f, will = b.flags & f;
-    if (was == will) continue;
-    if (will) {
-      length += 1, ++count;
-    } else if (f == VT_BOLD || f == VT_DIM) {
-      if (!intensity_off) length += 2, ++count, intensity_off = true;  // 22 ends both
-    } else {
-      length += 2, ++count;
-    }
+    if (was != will) length += will ? 1 : 2, ++count;
   }
 }
 
@@ -107,6 +101,7 @@ VtPen erase_pen(const VtPen& current, int background) {
 }
 
 struct Plan {
+  int cols;
   Cursor cursor;
   VtPen pen;
   size_t bytes = 0;
@@ -116,7 +111,7 @@ void write_cell(Plan& plan, const VtCell& cell) {
   VtPen pen = pen_for(plan.pen, cell);
   plan.bytes += sgr_cost(plan.pen, pen) + vt_utf8_length(cell.ch);
   plan.pen = pen;
-  if (plan.cursor.col == VT_COLS - 1) {
+  if (plan.cursor.col == plan.cols - 1) {
     plan.cursor.wrap_pending = true;
   } else {
     ++plan.cursor.col;
@@ -125,13 +120,14 @@ void write_cell(Plan& plan, const VtCell& cell) {
 }
 
 void update_row(Plan& plan, const VtScreen& before, const VtScreen& after, int row) {
-  bool changed[VT_COLS];
+  const int cols = after.cols;
+  std::vector<bool> changed(static_cast<size_t>(cols));
   int last = -1;
-  for (int c = 0; c < VT_COLS; ++c) {
-    changed[c] = !vt_cells_look_same(before.cells[row][c], after.cells[row][c]);
+  for (int c = 0; c < cols; ++c) {
+    changed[c] = !vt_cells_look_same(vt_cell(before, row, c), vt_cell(after, row, c));
     if (changed[c]) last = c;
   }
-  const VtCell* cells = after.cells[row];
+  const VtCell* cells = vt_row(after, row);
   int c = 0;
   while (c <= last) {
     if (!changed[c]) {
@@ -159,7 +155,7 @@ void update_row(Plan& plan, const VtScreen& before, const VtScreen& after, int r
         ++end;
       int k = end - c + 1;
       bool rest_blank = true;  // everything to the end of the row may be erased
-      for (int r = c; r < VT_COLS && rest_blank; ++r)
+      for (int r = c; r < cols && rest_blank; ++r)
         rest_blank = is_blank(cells[r]) && shown_background(cells[r].pen) == bg;
       int next = end + 1;
       while (next <= last && !changed[next]) ++next;
@@ -189,17 +185,18 @@ void update_row(Plan& plan, const VtScreen& before, const VtScreen& after, int r
 
 }  // namespace
 
-LeastUpdate least_update(const VtScreen& before, const VtScreen& after) {
+LeastUpdate least_update(const VtScreen& before, bool wrap_pending, const VtScreen& after) {
   LeastUpdate result{0, 0};
-  for (int r = 0; r < VT_ROWS; ++r)
-    for (int c = 0; c < VT_COLS; ++c)
-      if (!vt_cells_look_same(before.cells[r][c], after.cells[r][c])) ++result.changed_cells;
+  for (int r = 0; r < after.rows; ++r)
+    for (int c = 0; c < after.cols; ++c)
+      if (!vt_cells_look_same(vt_cell(before, r, c), vt_cell(after, r, c))) ++result.changed_cells;
   Plan plan;
-  plan.cursor = Cursor{before.row, before.col, before.wrap_pending};
+  plan.cols = after.cols;
+  plan.cursor = Cursor{before.row, before.col, wrap_pending};
   plan.pen = before.pen;
   if (before.cursor_visible != after.cursor_visible) plan.bytes += CURSOR_TOGGLE_LENGTH;
   if (before.cursor_style != after.cursor_style) plan.bytes += CURSOR_STYLE_LENGTH;
-  for (int r = 0; r < VT_ROWS; ++r) update_row(plan, before, after, r);
+  for (int r = 0; r < after.rows; ++r) update_row(plan, before, after, r);
   if (after.cursor_visible) plan.bytes += move_cost(plan.cursor, after.row, after.col);
   result.bytes = plan.bytes;
   return result;

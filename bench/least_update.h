@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
-#include "bench/vt_screen.h"
+#include "terminal_model/vt_screen.h"
 
 struct LeastUpdate {
   int changed_cells;
   size_t bytes;
 };
 
-LeastUpdate least_update(const VtScreen& before, const VtScreen& after);
+LeastUpdate least_update(const VtScreen& before, bool wrap_pending, const VtScreen& after);

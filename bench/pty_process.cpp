@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr unsigned short PTY_ROWS = 25, PTY_COLS = 80;
 constexpr int REAP_POLL_MS = 5;
 constexpr int TERMINATE_WAIT_MS = 2000;
 

@@ -17,6 +17,9 @@ struct PtyProcess {
   bool killed;  // it had to be killed: it didn't end in time
 };
 
+// The pseudo-terminal's size.
+inline constexpr int PTY_ROWS = 25, PTY_COLS = 80;
+
 struct PtyOptions {
   std::string program;    // path of the memorilux binary
   std::string term;       // value of TERM

@@ -58,16 +58,17 @@ bool menu_bar_shown(const VtScreen& screen) {
   std::string bar = vt_row_text(screen, 2);
   for (const char* item : BAR_ITEMS)
     if (bar.find(item) == std::string::npos) return false;
-  return screen.cells[1][0].ch == U'┌' && screen.cells[1][VT_COLS - 1].ch == U'┐' &&
-         screen.cells[3][0].ch == U'└' && screen.cells[3][VT_COLS - 1].ch == U'┘';
+  int right = screen.cols - 1;
+  return vt_cell(screen, 1, 0).ch == U'┌' && vt_cell(screen, 1, right).ch == U'┐' &&
+         vt_cell(screen, 3, 0).ch == U'└' && vt_cell(screen, 3, right).ch == U'┘';
 }
 
 // The number shown for one second: digits inside the window while its frame is double.
 std::string number_on_screen(const VtScreen& screen) {
-  if (screen.cells[WINDOW_TOP][WINDOW_LEFT].ch != U'╔') return "";
+  if (vt_cell(screen, WINDOW_TOP, WINDOW_LEFT).ch != U'╔') return "";
   std::string digits;
   for (int c = WINDOW_LEFT + 1; c < WINDOW_RIGHT; ++c) {
-    char32_t ch = screen.cells[NUMBER_ROW][c].ch;
+    char32_t ch = vt_cell(screen, NUMBER_ROW, c).ch;
     if (ch >= U'0' && ch <= U'9') digits += static_cast<char>(ch);
   }
   return digits;
@@ -80,7 +81,7 @@ bool number_shown(const VtScreen& screen) {
 bool looks_like_full_redraw(const std::string& output) {
   return output.find("\x1b[2J") != std::string::npos ||
          output.find("\x1b[H\x1b[J") != std::string::npos ||
-         output.size() >= static_cast<size_t>(VT_ROWS * VT_COLS);
+         output.size() >= static_cast<size_t>(PTY_ROWS * PTY_COLS);
 }
 
 // Bytes at the end of the output that only change the pen (SGR, character set
@@ -127,11 +128,12 @@ void drain_for(std::vector<std::unique_ptr<Probe>>& probes, int seconds) {
 
 void measure_key(Probe& p, const WaitingState& state) {
   if (!state.key || !p.session.failure.empty()) return;
-  VtScreen before = p.session.screen;
+  VtScreen before = vt_screen(*p.session.terminal);
+  bool wrap_pending = vt_wrap_pending(*p.session.terminal);
   p.session.output.clear();
   session_keys(p.session, state.key);
   session_settle(p.session, KEY_QUIET_MS, SETTLE_MAX_MS);
-  LeastUpdate least = least_update(before, p.session.screen);
+  LeastUpdate least = least_update(before, wrap_pending, vt_screen(*p.session.terminal));
   p.run.key_bytes = p.session.output.size();
   p.run.key_output = p.session.output;
   p.run.least_bytes = least.bytes;
@@ -231,7 +233,7 @@ SessionRun measure_session(const BenchSetup& program) {
     for (int play = 0; ok && play < PLAYS_PER_GAME; ++play) {
       uint64_t shown = 0, hidden = 0;
       ok = session_wait(*s, number_shown, "a number in its window", WAIT_MS, &shown);
-      std::string number = number_on_screen(s->screen);
+      std::string number = number_on_screen(vt_screen(*s->terminal));
       ok = ok && session_wait(
                      *s, [](const VtScreen& v) { return !number_shown(v); },
                      "the number hidden again", WAIT_MS, &hidden);

@@ -12,7 +12,11 @@ constexpr int WAIT_SLICE_MS = 50;
 
 bool session_start(Session& s, const BenchSetup& setup, const std::string& config_text) {
   s = Session{};
-  vt_reset(s.screen);
+  s.terminal = vt_open(PTY_ROWS, PTY_COLS);
+  if (!s.terminal) {
+    s.failure = "cannot make a terminal model";
+    return false;
+  }
   std::error_code error;
   std::filesystem::path temp = std::filesystem::temp_directory_path(error);
   if (error) temp = "/tmp";
@@ -37,7 +41,7 @@ long session_pump(Session& s, int timeout_ms, uint64_t* arrived_ns) {
   std::string chunk;
   long n = pty_read(s.process, chunk, timeout_ms, arrived_ns);
   if (n > 0) {
-    vt_feed(s.screen, chunk);
+    vt_feed(*s.terminal, chunk);
     s.output += chunk;
     s.bytes_received += static_cast<uint64_t>(n);
   }
@@ -48,7 +52,7 @@ bool session_wait(Session& s, const ScreenTest& test, const std::string& what, i
                   uint64_t* when_ns) {
   if (!s.failure.empty()) return false;
   uint64_t deadline = monotonic_ns() + static_cast<uint64_t>(timeout_ms) * NS_PER_MS;
-  if (test(s.screen)) {
+  if (test(vt_screen(*s.terminal))) {
     if (when_ns) *when_ns = monotonic_ns();
     return true;
   }
@@ -60,7 +64,7 @@ bool session_wait(Session& s, const ScreenTest& test, const std::string& what, i
       s.failure = "the program ended while waiting for " + what;
       return false;
     }
-    if (n > 0 && test(s.screen)) {
+    if (n > 0 && test(vt_screen(*s.terminal))) {
       if (when_ns) *when_ns = arrived;
       return true;
     }
@@ -100,7 +104,7 @@ void session_end(Session& s) {
 }
 
 bool screen_has_text(const VtScreen& screen, const std::string& text) {
-  for (int r = 0; r < VT_ROWS; ++r)
+  for (int r = 0; r < screen.rows; ++r)
     if (vt_row_text(screen, r).find(text) != std::string::npos) return true;
   return false;
 }

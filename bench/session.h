@@ -1,5 +1,5 @@
-// One run of the program under measurement: its pseudo-terminal, a model of
-// the screen it draws, and waits on what that screen shows.
+// One run of the program under measurement: its pseudo-terminal, the
+// terminal (libvterm) its output is played on, and waits on what that shows.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/pty_process.h"
-#include "bench/vt_screen.h"
+#include "terminal_model/vt_screen.h"
 
 struct BenchSetup {
   std::string program;
@@ -16,8 +16,8 @@ struct BenchSetup {
 
 struct Session {
   PtyProcess process;
-  VtScreen screen;
-  std::string directory;  // private working directory, removed at the end
+  VtTerminalPtr terminal;  // of the pseudo-terminal's size
+  std::string directory;   // private working directory, removed at the end
   uint64_t bytes_received = 0;
   std::string output;   // what the program wrote since the caller last cleared it
   std::string failure;  // what went wrong first, empty while all is well
