@@ -12,6 +12,9 @@ constexpr size_t SEQUENCE_MAX = 128;  // one cursor move, weighed before it is s
 constexpr int REPEAT_MAX = 8;         // single-step moves repeated at most
 constexpr int BRIDGE_MAX = 8;         // unchanged cells written again to get past them, at most
 constexpr TerminalPen DEFAULT_PEN = {-1, -1, false, false, false};
+// What lies around the screen in a larger terminal: black, as the PC's
+// monitor was around its picture.
+constexpr ScreenCell MARGIN_CELL = {' ', make_attr(0, 7)};
 
 // Input reports an earlier program may have left on, switched off when the
 // screen is taken so that none types itself in as keys: mouse reporting
@@ -295,14 +298,15 @@ void set_line_set(TerminalOutput& out, const Glyph& g) {
 }
 
 // The cells from the cursor up to col, unchanged, written again: a way there
-// when they need neither another pen nor another set.
+// when they need neither another pen nor another set. cells: the model's row,
+// from the terminal's column out.left on.
 Sequence bridge(const TerminalOutput& out, const ScreenCell* cells, int row, int col) {
-  if (!cells || out.row != row || out.col < 0 || col <= out.col || col - out.col > BRIDGE_MAX ||
-      !out.pen_known)
+  if (!cells || out.row != row || out.col < out.left || col <= out.col ||
+      col - out.col > BRIDGE_MAX || !out.pen_known)
     return invalid_sequence();
   Sequence s = empty_sequence();
   for (int c = out.col; c < col; ++c) {
-    CellLook l = look_of(out, cells[c]);
+    CellLook l = look_of(out, cells[c - out.left]);
     LineSet set = l.glyph->line_drawing ? LineSet::on : LineSet::off;
     if (out.line_set != set || !(out.pen == l.pen)) return invalid_sequence();
     add_raw(s, l.glyph->bytes, l.glyph->length);
@@ -314,7 +318,8 @@ bool pen_has_attributes(const TerminalPen& p) {
   return p.bold || p.dim || p.reverse;
 }
 
-// cells: the model's row, whose unchanged cells may be written again on the way.
+// To a place of the terminal. cells: the model's row, whose unchanged cells
+// may be written again on the way.
 void move_to(TerminalOutput& out, int row, int col, const ScreenCell* cells) {
   if (out.row == row && out.col == col) return;
   const TerminalCaps& c = *out.caps;
@@ -329,15 +334,22 @@ void move_to(TerminalOutput& out, int row, int col, const ScreenCell* cells) {
   out.col = col;
 }
 
+// The model's cell at row, col to its place in the terminal.
+void move_to_cell(TerminalOutput& out, int row, int col, const ScreenCell* cells) {
+  move_to(out, out.top + row, out.left + col, cells);
+}
+
 // After the last column the cursor may wait there or have wrapped: unknown.
 void advance(TerminalOutput& out, int n) {
   out.col += n;
-  if (out.col >= SCREEN_COLS || out.col >= out.cols) out.row = out.col = -1;
+  if (out.col >= out.cols) out.row = out.col = -1;
 }
 
-// Writing the terminal's bottom-right cell would scroll it.
+// Writing the terminal's bottom-right cell would scroll it (the model's
+// cell at row, col).
 bool last_cell_scrolls(const TerminalOutput& out, int row, int col) {
-  return out.caps->am && !out.caps->xenl && row == out.rows - 1 && col == out.cols - 1;
+  return out.caps->am && !out.caps->xenl && out.top + row == out.rows - 1 &&
+         out.left + col == out.cols - 1;
 }
 
 void write_cell(TerminalOutput& out, int row, int col, const ScreenCell* cells) {
@@ -350,7 +362,7 @@ void write_cell(TerminalOutput& out, int row, int col, const ScreenCell* cells) 
     if (!out.caps->rmam || !out.caps->smam) return;
     margins_off = true;
   }
-  move_to(out, row, col, cells);
+  move_to_cell(out, row, col, cells);
   set_pen(out, l.pen);  // first: turning attributes off may leave the line-drawing set
   set_line_set(out, *l.glyph);
   if (margins_off) put_cap(out, out.caps->rmam);
@@ -371,8 +383,10 @@ size_t erase_length(const TerminalCaps& c, int n) {
   return s.valid ? s.length : SIZE_MAX;
 }
 
-size_t move_length(const TerminalCaps& c, int from_row, int from_col, int row, int col) {
-  Sequence s = cursor_move(c, from_row, from_col, row, col);
+// Between two of the model's cells of one row.
+size_t move_length(const TerminalOutput& out, int row, int from_col, int col) {
+  Sequence s =
+      cursor_move(*out.caps, out.top + row, out.left + from_col, out.top + row, out.left + col);
   return s.valid ? s.length : SIZE_MAX / 2;
 }
 
@@ -401,15 +415,15 @@ bool worth_erasing(const TerminalOutput& out, const ScreenCell* cells, int row, 
   while (next < SCREEN_COLS && !needs_sending(out, row, next, cells[next])) ++next;
   size_t write = static_cast<size_t>(n);
   if (next < SCREEN_COLS) {
-    erase += move_length(c, row, col, row, next);
-    write += move_length(c, row, end, row, next);
+    erase += move_length(out, row, col, next);
+    write += move_length(out, row, end, next);
   }
   return erase < write;
 }
 
 void erase_run(TerminalOutput& out, const ScreenCell* cells, int row, int col, int n,
                const CellLook& l) {
-  move_to(out, row, col, cells);
+  move_to_cell(out, row, col, cells);
   set_pen(out, l.pen);
   put_params(out, out.caps->ech, n);
   for (int c = col; c < col + n; ++c) out.shown[row][c] = cells[c];
@@ -438,6 +452,68 @@ void update_row(TerminalOutput& out, const ScreenCell* cells, int row) {
   }
 }
 
+// ---- clearing, and the margin around the screen --------------------------
+
+// Clears the terminal in the pen's colours (null: its own, as after all
+// attributes off); erasing paints them only where the terminal has bce. The
+// whole terminal becomes the scrolling region, so no line feed among the
+// moves scrolls.
+void clear_in(TerminalOutput& out, const TerminalPen* pen) {
+  reset_attributes(out);
+  if (pen) set_pen(out, *pen);
+  put_params(out, out.caps->csr, 0, out.rows - 1);
+  put_cap(out, out.caps->clear);
+  out.row = out.col = 0;
+  out.shown_valid = false;
+}
+
+bool has_margin(const TerminalOutput& out) {
+  return out.rows > SCREEN_ROWS || out.cols > SCREEN_COLS;
+}
+
+// n blanks of the margin from a place of the terminal; the terminal's
+// bottom-right cell, where writing would scroll, with the margins turned off
+// or else left as it is.
+void paint_margin_run(TerminalOutput& out, int row, int col, int n, const CellLook& l) {
+  if (n <= 0) return;
+  move_to(out, row, col, nullptr);
+  set_pen(out, l.pen);
+  set_line_set(out, *l.glyph);
+  bool last = out.caps->am && !out.caps->xenl && row == out.rows - 1 && col + n == out.cols;
+  int spaces = last ? n - 1 : n;
+  for (int i = 0; i < spaces; ++i) put_raw(out, " ", 1);
+  advance(out, spaces);
+  if (last && out.caps->rmam && out.caps->smam) {
+    put_cap(out, out.caps->rmam);
+    put_raw(out, " ", 1);
+    put_cap(out, out.caps->smam);
+    advance(out, 1);
+  }
+}
+
+// Clears the terminal with the margin around the screen black: by the clear
+// itself where erasing paints the current background, else blank by blank.
+// Without colours the terminal's own is all there is.
+void clear_with_margin(TerminalOutput& out) {
+  CellLook margin = look_of(out, MARGIN_CELL);
+  if (out.caps->colours == 0) {
+    clear_in(out, nullptr);
+  } else if (out.caps->bce) {
+    clear_in(out, &margin.pen);
+  } else {
+    clear_in(out, nullptr);
+    int bottom = out.top + SCREEN_ROWS, right = out.left + SCREEN_COLS;
+    for (int row = 0; row < out.rows; ++row) {
+      if (row < out.top || row >= bottom) {
+        paint_margin_run(out, row, 0, out.cols, margin);
+      } else {
+        paint_margin_run(out, row, 0, out.left, margin);
+        paint_margin_run(out, row, right, out.cols - right, margin);
+      }
+    }
+  }
+}
+
 CursorLook wanted_look(const ScreenModel& m) {
   bool on_screen = m.cursor_row >= 0 && m.cursor_row < SCREEN_ROWS && m.cursor_col >= 0 &&
                    m.cursor_col < SCREEN_COLS;
@@ -460,13 +536,21 @@ void output_init(TerminalOutput& out, const TerminalCaps* caps, const GlyphTable
   out.glyphs = glyphs;
   out.fd = fd;
   out.length = 0;
+  out.top = out.left = 0;
   output_set_size(out, rows, cols);
   output_forget(out);
 }
 
+// The screen in the middle of a larger terminal (the odd row or column
+// left over goes below and to the right).
 void output_set_size(TerminalOutput& out, int rows, int cols) {
   out.rows = rows;
   out.cols = cols;
+  int top = rows > SCREEN_ROWS ? (rows - SCREEN_ROWS) / 2 : 0;
+  int left = cols > SCREEN_COLS ? (cols - SCREEN_COLS) / 2 : 0;
+  if (top != out.top || left != out.left) out.shown_valid = false;
+  out.top = top;
+  out.left = left;
 }
 
 void output_forget(TerminalOutput& out) {
@@ -514,7 +598,12 @@ void output_leave_screen(TerminalOutput& out) {
 
 void output_screen(TerminalOutput& out, const ScreenModel& m) {
   const TerminalCaps& c = *out.caps;
-  if (!out.shown_valid) output_clear(out);  // then every cell is sent
+  if (!out.shown_valid) {  // then every cell is sent
+    if (has_margin(out))
+      clear_with_margin(out);
+    else
+      output_clear(out);
+  }
   CursorLook look = wanted_look(m);
   if (look == CursorLook::hidden && out.look != CursorLook::hidden) {
     put_cap(out, c.civis);
@@ -523,20 +612,13 @@ void output_screen(TerminalOutput& out, const ScreenModel& m) {
   for (int row = 0; row < SCREEN_ROWS; ++row) update_row(out, m.cells[row], row);
   out.shown_valid = true;
   if (look != CursorLook::hidden) {
-    move_to(out, m.cursor_row, m.cursor_col, m.cells[m.cursor_row]);
+    move_to_cell(out, m.cursor_row, m.cursor_col, m.cells[m.cursor_row]);
     show_cursor(out, look);
   }
 }
 
-// In the terminal's own colours: what lies around a screen in a larger
-// terminal stays blank. The whole screen becomes the scrolling region, so no
-// line feed among the moves scrolls.
 void output_clear(TerminalOutput& out) {
-  reset_attributes(out);
-  put_params(out, out.caps->csr, 0, out.rows - 1);
-  put_cap(out, out.caps->clear);
-  out.row = out.col = 0;
-  out.shown_valid = false;
+  clear_in(out, nullptr);
 }
 
 void output_text(TerminalOutput& out, int row, int col, const char* text) {

@@ -1,6 +1,8 @@
 // Sends the screen model to the terminal: after a clear everything, then only
 // the cells that look different, with the shortest cursor moves and colour
-// changes the terminal's own sequences allow. It knows what the terminal
+// changes the terminal's own sequences allow. In a terminal larger than the
+// screen, the screen stands in its middle with a black margin around it, as
+// on a PC's monitor. It knows what the terminal
 // shows, where its cursor is and which colours it has, and keeps them between
 // updates; nothing else may write to the terminal behind its back (the bell
 // goes through output_bytes). Output processing must not turn a line feed
@@ -32,6 +34,7 @@ struct TerminalOutput {
   const GlyphTable* glyphs;
   int fd;          // where the bytes go
   int rows, cols;  // the terminal's size
+  int top, left;   // where the screen's top left cell stands in it
   char bytes[OUTPUT_BUFFER_SIZE];
   size_t length;
   // What the terminal shows.
@@ -40,12 +43,13 @@ struct TerminalOutput {
   TerminalPen pen;
   bool pen_known;
   LineSet line_set;
-  int row, col;  // the cursor, -1 when not known
+  int row, col;  // the terminal's cursor, -1 when not known
   CursorLook look;
 };
 
 void output_init(TerminalOutput& out, const TerminalCaps* caps, const GlyphTable* glyphs, int fd,
                  int rows, int cols);
+// A new size places the screen anew: the next update sends it all.
 void output_set_size(TerminalOutput& out, int rows, int cols);
 // Nothing about the terminal is known any more: the next update starts afresh.
 void output_forget(TerminalOutput& out);
@@ -60,11 +64,13 @@ void output_take_screen(TerminalOutput& out);
 size_t output_leaving_bytes(const TerminalCaps& caps, char* buffer, size_t size);
 void output_leave_screen(TerminalOutput& out);
 
-// Brings the terminal to show the model: cells, cursor place and look.
+// Brings the terminal to show the model: cells, cursor place and look (and,
+// after a clear, the margin).
 void output_screen(TerminalOutput& out, const ScreenModel& m);
 
 // For a notice in place of the screen: clear in the terminal's own colours,
-// ASCII text at a place (anything else shown as '?'), the cursor hidden.
+// ASCII text at a place of the terminal (anything else shown as '?'), the
+// cursor hidden.
 void output_clear(TerminalOutput& out);
 void output_text(TerminalOutput& out, int row, int col, const char* text);
 void output_hide_cursor(TerminalOutput& out);

@@ -225,8 +225,9 @@ struct Writer {
   GlyphTable glyphs;
   std::unique_ptr<TerminalOutput> out = std::make_unique<TerminalOutput>();
 
-  Writer(const TerminalCaps& c, const char* locale) : caps(c), glyphs(glyphs_for(c, locale)) {
-    output_init(*out, &caps, &glyphs, -1, SCREEN_ROWS, SCREEN_COLS);
+  Writer(const TerminalCaps& c, const char* locale, int rows = SCREEN_ROWS, int cols = SCREEN_COLS)
+      : caps(c), glyphs(glyphs_for(c, locale)) {
+    output_init(*out, &caps, &glyphs, -1, rows, cols);
     output_take_screen(*out);
   }
   std::string take() {
@@ -449,6 +450,107 @@ TEST(TerminalOutput, LeavingGivesAPlainVisibleCursorAndTheShellsScreen) {
   caps.smcup = caps.rmcup = nullptr;
   std::string plain(bytes, output_leaving_bytes(caps, bytes, sizeof bytes));
   EXPECT_NE(plain.find("\033[H\033[2J"), std::string::npos) << plain;
+}
+
+// ---- in a larger terminal ------------------------------------------------
+
+// The screen's edges drawn, in colours, the bottom-right cell too.
+ScreenModel framed_screen() {
+  ScreenModel m = answer_screen();
+  fill(m, 0, 0, 0, SCREEN_COLS - 1, 0xCD, make_attr(1, 15));
+  fill(m, 1, 0, SCREEN_ROWS - 1, 0, 0xBA, make_attr(1, 15));
+  fill(m, 1, SCREEN_COLS - 1, SCREEN_ROWS - 1, SCREEN_COLS - 1, 0xBA, make_attr(1, 15));
+  put(m, SCREEN_ROWS - 1, 1, "F1 Ayuda", make_attr(3, 0));
+  m.cells[SCREEN_ROWS - 1][SCREEN_COLS - 1] = ScreenCell{0xBC, make_attr(1, 15)};
+  return m;
+}
+
+struct Placement {
+  const char* name;
+  int rows, cols;
+  int top, left;  // where the screen's top left cell must stand
+};
+
+void PrintTo(const Placement& p, std::ostream* os) {
+  *os << p.name;
+}
+
+const Placement PLACEMENTS[] = {
+    {"wider_and_taller", 30, 100, 2, 10},
+    {"odd_sizes_leave_the_extra_below_and_right", 31, 101, 3, 10},
+    {"one_row_and_column_more", 26, 81, 0, 0},
+    {"only_wider", 25, 132, 0, 26},
+};
+
+// Every cell of the terminal outside the screen is a blank in black, or in
+// the terminal's own colours where it has none (the bottom-right cell of a
+// terminal that would scroll may be left so).
+void expect_black_margin(const Kind& k, const VtTerminal& term, int top, int left) {
+  const VtScreen& vt = vt_screen(term);
+  int margin_bg = k.caps.colours > 0 ? 0 : VT_DEFAULT_COLOUR;
+  for (int r = 0; r < vt.rows; ++r)
+    for (int c = 0; c < vt.cols; ++c) {
+      bool inside = r >= top && r < top + SCREEN_ROWS && c >= left && c < left + SCREEN_COLS;
+      bool may_stay = !k.caps.xenl && r == vt.rows - 1 && c == vt.cols - 1;
+      if (inside || may_stay) continue;
+      const VtCell& cell = vt_cell(vt, r, c);
+      ASSERT_EQ(cell.ch, U' ') << cell_name(r, c);
+      ASSERT_EQ(cell.pen.bg, margin_bg) << cell_name(r, c);
+      ASSERT_FALSE(cell.pen.flags & VT_REVERSE) << cell_name(r, c);
+    }
+}
+
+class LargerTerminal : public ::testing::TestWithParam<Placement> {};
+
+// Centred, with its margin black, on each kind of terminal; the changes that
+// follow cost what they cost at 80x25, and land in the same placement.
+TEST_P(LargerTerminal, CentresTheScreenWithABlackMargin) {
+  const Placement& p = GetParam();
+  for (const Kind& k : KINDS) {
+    SCOPED_TRACE(k.name);
+    Writer w(k.caps, k.locale, p.rows, p.cols);
+    VtTerminalPtr vt = terminal(p.rows, p.cols);
+    ScreenModel m = framed_screen();
+    vt_feed(*vt, w.show(m));
+    ASSERT_NO_FATAL_FAILURE(expect_shows(k, *vt, m, p.top, p.left));
+    ASSERT_NO_FATAL_FAILURE(expect_black_margin(k, *vt, p.top, p.left));
+
+    Writer small(k.caps, k.locale);
+    ScreenModel at_80x25 = framed_screen();
+    small.show(at_80x25);
+    put(m, 12, 37, "1", make_attr(4, 7));
+    set_cursor(m, 12, 38, false, false);
+    put(at_80x25, 12, 37, "1", make_attr(4, 7));
+    set_cursor(at_80x25, 12, 38, false, false);
+    std::string bytes = w.show(m);
+    EXPECT_EQ(bytes.size(), small.show(at_80x25).size()) << "a digit typed";
+    vt_feed(*vt, bytes);
+    ASSERT_NO_FATAL_FAILURE(expect_shows(k, *vt, m, p.top, p.left));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargerTerminal, ::testing::ValuesIn(PLACEMENTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After the terminal grows the whole screen is sent again in its new place
+// and the margin painted; back at 80x25 it fills the terminal again.
+TEST(TerminalOutput, AResizeRedrawsInTheNewPlacement) {
+  for (const Kind& k : KINDS) {
+    SCOPED_TRACE(k.name);
+    Writer w(k.caps, k.locale);
+    VtTerminalPtr vt = terminal();
+    ScreenModel m = framed_screen();
+    vt_feed(*vt, w.show(m));
+    vt_resize(*vt, 30, 100);
+    output_set_size(*w.out, 30, 100);
+    vt_feed(*vt, w.show(m));
+    ASSERT_NO_FATAL_FAILURE(expect_shows(k, *vt, m, 2, 10));
+    ASSERT_NO_FATAL_FAILURE(expect_black_margin(k, *vt, 2, 10));
+    vt_resize(*vt, SCREEN_ROWS, SCREEN_COLS);
+    output_set_size(*w.out, SCREEN_ROWS, SCREEN_COLS);
+    vt_feed(*vt, w.show(m));
+    ASSERT_NO_FATAL_FAILURE(expect_shows(k, *vt, m));
+  }
 }
 
 }  // namespace
