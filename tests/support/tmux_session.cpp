@@ -258,10 +258,13 @@ void apply_sgr(Sgr& sgr, const std::string& params) {
 
 }  // namespace
 
-std::vector<std::vector<TmuxCell>> tmux_capture_cells(TmuxSession& s) {
+std::vector<std::vector<TmuxCell>> tmux_capture_cells(TmuxSession& s, bool trailing_blanks) {
   std::vector<std::vector<TmuxCell>> rows;
   Sgr sgr;  // tmux carries the colours from one row to the next
-  for (const std::string& line : tmux_capture_escapes(s)) {
+  std::vector<std::string> lines =
+      trailing_blanks ? split_lines(shell_output(tmux(s) + "capture-pane -p -e -N -t " + s.pane))
+                      : tmux_capture_escapes(s);
+  for (const std::string& line : lines) {
     std::vector<TmuxCell> cells;
     for (size_t i = 0; i < line.size();) {
       unsigned char c = static_cast<unsigned char>(line[i]);

@@ -75,8 +75,8 @@ struct TmuxCell {
   bool bold = false;
 };
 // The pane's cells, row by row, as capture-pane -e describes them (rows end
-// where tmux trims them).
-std::vector<std::vector<TmuxCell>> tmux_capture_cells(TmuxSession& s);
+// where tmux trims them, unless trailing_blanks: then each row is whole).
+std::vector<std::vector<TmuxCell>> tmux_capture_cells(TmuxSession& s, bool trailing_blanks = false);
 // Whether two cells look the same: the same character and background and,
 // unless the character is a blank, the same foreground and weight.
 bool tmux_cells_look_alike(const TmuxCell& a, const TmuxCell& b);
