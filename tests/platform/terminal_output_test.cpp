@@ -2,11 +2,10 @@
 // on libvterm: whatever the changes, the terminal ends up showing the model
 // (glyphs, colours, cursor) without ever scrolling or being sent a control
 // character from the model; and a single change costs what it needs and no
-// more. libvterm behaves as xterm does, whatever the capabilities below say:
-// writing the last column wraps only at the next character (terminals that
-// wrap at once are checked by the exact bytes at the last cell) and erasing
-// paints the current background (the writer erases in colour only where the
-// terminal has bce, and after a clear it sends every cell).
+// more. libvterm erases in the current background whatever the capabilities
+// below say (the writer erases in colour only where the terminal has bce,
+// and after a clear it sends every cell), and wraps after the last column as
+// xterm does, or at once for a terminal without xenl.
 #include "platform/terminal_output.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +115,16 @@ TerminalCaps plain_caps() {
   return c;
 }
 
+// An old colour terminal: 8 colours, but no bce and no xenl, so that blank
+// colour is written, never erased, and the last cell would scroll.
+TerminalCaps wrapping_colour_caps() {
+  TerminalCaps c = plain_caps();
+  c.setaf = "\033[3%p1%dm";
+  c.setab = "\033[4%p1%dm";
+  c.colours = 8;
+  return c;
+}
+
 GlyphTable glyphs_for(const TerminalCaps& caps, const char* locale) {
   std::string previous = std::setlocale(LC_ALL, nullptr);
   EXPECT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
@@ -212,8 +221,9 @@ void expect_shows(const Kind& s, const VtTerminal& term, const ScreenModel& m, i
   EXPECT_EQ(vt.unknown, "");
 }
 
-VtTerminalPtr terminal(int rows = SCREEN_ROWS, int cols = SCREEN_COLS) {
-  VtTerminalPtr t = vt_open(rows, cols);
+// libvterm wraps as xterm does; a terminal without xenl wraps at once.
+VtTerminalPtr terminal(const TerminalCaps& caps, int rows = SCREEN_ROWS, int cols = SCREEN_COLS) {
+  VtTerminalPtr t = vt_open(rows, cols, caps.am && !caps.xenl);
   EXPECT_TRUE(t);
   return t;
 }
@@ -263,6 +273,7 @@ const Kind KINDS[] = {
     {"screen, UTF-8", screen_caps(), "C.UTF-8", true},
     {"screen, no UTF-8", screen_caps(), "C", false},
     {"plain terminal", plain_caps(), "C", false},
+    {"colours, wrapping at once", wrapping_colour_caps(), "C", false},
 };
 
 // Random drawing of every byte in every attribute, with areas cleared, the
@@ -273,7 +284,7 @@ TEST(TerminalOutput, EveryUpdateLeavesTheTerminalShowingTheModel) {
   for (const Kind& s : KINDS) {
     SCOPED_TRACE(s.name);
     Writer w(s.caps, s.locale);
-    VtTerminalPtr vt = terminal();
+    VtTerminalPtr vt = terminal(s.caps);
     ScreenModel m;
     screen_model_reset(m);
     std::mt19937 random(7);
@@ -297,7 +308,7 @@ TEST(TerminalOutput, EveryUpdateLeavesTheTerminalShowingTheModel) {
       ASSERT_NO_FATAL_FAILURE(expect_shows(s, *vt, m)) << "step " << step;
       if (step % 50 == 49 && !s.caps.ech) {
         Writer fresh(s.caps, s.locale);
-        VtTerminalPtr redrawn = terminal();
+        VtTerminalPtr redrawn = terminal(s.caps);
         vt_feed(*redrawn, fresh.show(m));
         for (int r = 0; r < SCREEN_ROWS; ++r)
           for (int c = 0; c < SCREEN_COLS; ++c)
@@ -431,7 +442,7 @@ TEST(TerminalOutput, TheLastCellNeverScrolls) {
     screen_model_reset(m);
     set_cursor(m, 0, 0, true, false);
     m.cells[24][79] = c.before;
-    VtTerminalPtr vt = terminal();
+    VtTerminalPtr vt = terminal(caps);
     vt_feed(*vt, w.show(m));
     m.cells[24][79] = c.after;
     std::string bytes = w.show(m);
@@ -509,7 +520,7 @@ TEST_P(LargerTerminal, CentresTheScreenWithABlackMargin) {
   for (const Kind& k : KINDS) {
     SCOPED_TRACE(k.name);
     Writer w(k.caps, k.locale, p.rows, p.cols);
-    VtTerminalPtr vt = terminal(p.rows, p.cols);
+    VtTerminalPtr vt = terminal(k.caps, p.rows, p.cols);
     ScreenModel m = framed_screen();
     vt_feed(*vt, w.show(m));
     ASSERT_NO_FATAL_FAILURE(expect_shows(k, *vt, m, p.top, p.left));
@@ -538,7 +549,7 @@ TEST(TerminalOutput, AResizeRedrawsInTheNewPlacement) {
   for (const Kind& k : KINDS) {
     SCOPED_TRACE(k.name);
     Writer w(k.caps, k.locale);
-    VtTerminalPtr vt = terminal();
+    VtTerminalPtr vt = terminal(k.caps);
     ScreenModel m = framed_screen();
     vt_feed(*vt, w.show(m));
     vt_resize(*vt, 30, 100);

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+// Where the bytes stand between sequences, as far as telling when a
+// character has been written needs (for wrapping at once).
+enum class Lexer { ground, escape, sequence, charset, string };
+
 struct VtTerminal {
   VTerm* vt;
   VTermScreen* screen;
@@ -12,6 +16,9 @@ struct VtTerminal {
   bool cursor_blink;
   int cursor_shape;
   std::string fed;  // everything fed, for vt_wrap_pending's replay
+  bool wraps_at_once;
+  Lexer lexer;
+  int utf8_left;  // continuation bytes the character still needs
 };
 
 namespace {
@@ -142,6 +149,71 @@ void refresh(VtTerminal& t) {
   t.shown.pen = current_pen(t);
 }
 
+// Whether the byte completes a character to write, following the escape
+// sequences' syntax only.
+bool completes_character(VtTerminal& t, unsigned char b) {
+  switch (t.lexer) {
+    case Lexer::ground:
+      if (b == 0x1b) {
+        t.lexer = Lexer::escape;
+        t.utf8_left = 0;
+        return false;
+      }
+      if (b < 0x20 || b == 0x7f) return false;
+      if (b < 0x80) return true;
+      if (b >= 0xC0) {
+        t.utf8_left = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        return false;
+      }
+      return t.utf8_left > 0 && --t.utf8_left == 0;
+    case Lexer::escape:
+      t.lexer = b == '['                                       ? Lexer::sequence
+                : b == ']' || b == 'P' || b == '_' || b == '^' ? Lexer::string
+                : b == '(' || b == ')' || b == '*' || b == '+' ? Lexer::charset
+                                                               : Lexer::ground;
+      return false;
+    case Lexer::sequence:
+      if (b >= 0x40 && b <= 0x7e) t.lexer = Lexer::ground;
+      return false;
+    case Lexer::charset:
+      t.lexer = Lexer::ground;
+      return false;
+    case Lexer::string:
+      if (b == 0x07) t.lexer = Lexer::ground;
+      if (b == 0x1b) t.lexer = Lexer::escape;
+      return false;
+  }
+  return false;
+}
+
+// Asks libvterm whether automatic margins are on (DECRQM for DECAWM).
+bool automatic_margins(VtTerminal& t) {
+  char drained[256];
+  while (vterm_output_read(t.vt, drained, sizeof drained) > 0) {
+  }
+  constexpr const char QUERY[] = "\033[?7$p";
+  vterm_input_write(t.vt, QUERY, sizeof QUERY - 1);
+  char reply[32] = {};
+  size_t n = vterm_output_read(t.vt, reply, sizeof reply - 1);
+  return std::string(reply, n) == "\033[?7;1$y";
+}
+
+// One byte at a time: a character written in the last column with automatic
+// margins on is followed by the wrap a terminal without xterm's delay makes.
+void feed_wrapping_at_once(VtTerminal& t, const char* bytes, size_t n) {
+  VTermState* state = vterm_obtain_state(t.vt);
+  for (size_t i = 0; i < n; ++i) {
+    VTermPos before{}, after{};
+    vterm_state_get_cursorpos(state, &before);
+    vterm_input_write(t.vt, bytes + i, 1);
+    if (!completes_character(t, static_cast<unsigned char>(bytes[i]))) continue;
+    vterm_state_get_cursorpos(state, &after);
+    bool in_last_column =
+        before.col == t.shown.cols - 1 && after.col == t.shown.cols - 1 && before.row == after.row;
+    if (in_last_column && automatic_margins(t)) vterm_input_write(t.vt, "\r\n", 2);
+  }
+}
+
 void size_to(VtTerminal& t, int rows, int cols) {
   t.shown.rows = rows;
   t.shown.cols = cols;
@@ -156,8 +228,9 @@ void VtTerminalFree::operator()(VtTerminal* t) const {
   delete t;
 }
 
-VtTerminalPtr vt_open(int rows, int cols) {
+VtTerminalPtr vt_open(int rows, int cols, bool wraps_at_once) {
   VtTerminalPtr t(new VtTerminal{});
+  t->wraps_at_once = wraps_at_once;
   t->vt = vterm_new(rows, cols);
   if (!t->vt) return nullptr;
   vterm_set_utf8(t->vt, 1);
@@ -181,7 +254,10 @@ void vt_resize(VtTerminal& t, int rows, int cols) {
 }
 
 void vt_feed(VtTerminal& t, const char* bytes, size_t n) {
-  vterm_input_write(t.vt, bytes, n);
+  if (t.wraps_at_once)
+    feed_wrapping_at_once(t, bytes, n);
+  else
+    vterm_input_write(t.vt, bytes, n);
   t.fed.append(bytes, n);
   refresh(t);
 }
@@ -192,11 +268,11 @@ const VtScreen& vt_screen(const VtTerminal& t) {
 
 bool vt_wrap_pending(const VtTerminal& t) {
   if (t.shown.col != t.shown.cols - 1) return false;
-  VtTerminalPtr probe = vt_open(t.shown.rows, t.shown.cols);
+  constexpr char32_t PROBE = U'\u2603';  // a character the program never writes
+  VtTerminalPtr probe = vt_open(t.shown.rows, t.shown.cols, t.wraps_at_once);
   vt_feed(*probe, t.fed);
-  vt_feed(*probe, "x");
-  const VtScreen& s = vt_screen(*probe);
-  return s.col != t.shown.col || s.row != t.shown.row;
+  vt_feed(*probe, "\u2603");
+  return vt_cell(vt_screen(*probe), t.shown.row, t.shown.col).ch != PROBE;
 }
 
 const VtCell& vt_cell(const VtScreen& s, int row, int col) {

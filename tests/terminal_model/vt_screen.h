@@ -1,9 +1,9 @@
 // A terminal played with the program's bytes by libvterm, a terminal emulator
 // written apart from this program, so that tests and the benchmark check the
 // bytes against how a real terminal reads them: each cell's character,
-// colours and attributes, the cursor and its look. Behaves as xterm does:
-// writing the last column wraps only at the next character, and erasing
-// paints the current background.
+// colours and attributes, the cursor and its look. Behaves as xterm does
+// (erasing paints the current background; writing the last column wraps only
+// at the next character), or else wraps at once after the last column.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +49,10 @@ struct VtTerminalFree {
 using VtTerminalPtr = std::unique_ptr<VtTerminal, VtTerminalFree>;
 
 // A terminal of that size, reading UTF-8; null when libvterm can't make one.
-VtTerminalPtr vt_open(int rows, int cols);
+// wraps_at_once: as a terminal with automatic margins but without xterm's
+// delay (terminfo's am without xenl), where writing the last column moves the
+// cursor to the next row at once, and on the last row scrolls.
+VtTerminalPtr vt_open(int rows, int cols, bool wraps_at_once = false);
 void vt_resize(VtTerminal& t, int rows, int cols);
 void vt_feed(VtTerminal& t, const char* bytes, size_t n);
 inline void vt_feed(VtTerminal& t, const std::string& bytes) {
@@ -58,8 +61,9 @@ inline void vt_feed(VtTerminal& t, const std::string& bytes) {
 // What it shows after everything fed so far.
 const VtScreen& vt_screen(const VtTerminal& t);
 // Whether the last column was just written, so that the next character
-// would go to the next row (libvterm doesn't tell: found by replaying all
-// that was fed, and one character more, on another terminal).
+// would not land under the cursor but on the next row (libvterm doesn't
+// tell: found by replaying all that was fed, and one character more, on
+// another terminal).
 bool vt_wrap_pending(const VtTerminal& t);
 
 const VtCell& vt_cell(const VtScreen& s, int row, int col);
