@@ -19,6 +19,7 @@ constexpr int SCREEN_ROWS = 25, SCREEN_COLS = 80;
 constexpr int BLACK = 0;
 const std::string BAR_HELP = "IZQUIERDA, DERECHA: mueve";
 const std::string LIST_HELP = "ARRIBA, ABAJO: mueve";
+const std::string SIZE_NOTICE = "80 columnas y 25 filas";
 
 using Capture = std::vector<std::vector<TmuxCell>>;
 
@@ -108,13 +109,19 @@ TEST_P(LargerTerminal, CentredWithABlackMarginAndKeysWorkAsAt80x25) {
   ASSERT_NO_FATAL_FAILURE(expect_placed(30, 100, 2, 10));
 }
 
-TEST_P(LargerTerminal, AfterGrowingTheScreenMovesToTheNewMiddle) {
+// Grown, the screen moves to the new middle; too short, the size notice
+// takes its place; tall enough again, the screen and its whole margin are back.
+TEST_P(LargerTerminal, AfterEachResizeTheScreenIsPlacedAnew) {
   ASSERT_NO_FATAL_FAILURE(expect_placed(30, 100, 2, 10));
   tmux_resize(large, 121, 40);
   ASSERT_NO_FATAL_FAILURE(expect_placed(40, 121, 7, 20));
   keys({"O"});
   ASSERT_TRUE(tmux_wait_for(large, LIST_HELP));
   ASSERT_NO_FATAL_FAILURE(expect_placed(40, 121, 7, 20));
+  tmux_resize(large, 100, 20);
+  ASSERT_TRUE(tmux_wait_for(large, SIZE_NOTICE));
+  tmux_resize(large, 100, 30);
+  ASSERT_NO_FATAL_FAILURE(expect_placed(30, 100, 2, 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, LargerTerminal, ::testing::Values("screen", "tmux-256color"),
