@@ -14,7 +14,7 @@ constexpr int BRIDGE_MAX = 8;         // unchanged cells written again to get pa
 constexpr TerminalPen DEFAULT_PEN = {-1, -1, false, false, false};
 // What lies around the screen in a larger terminal: black, as the PC's
 // monitor was around its picture.
-constexpr ScreenCell MARGIN_CELL = {' ', make_attr(0, 7)};
+constexpr ScreenCell MARGIN_CELL = {' ', make_attr(BLACK, LIGHT_GREY)};
 
 // Input reports an earlier program may have left on, switched off when the
 // screen is taken so that none types itself in as keys: mouse reporting

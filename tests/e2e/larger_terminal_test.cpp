@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int SCREEN_ROWS = 25, SCREEN_COLS = 80;
-constexpr int BLACK = 0;
+constexpr int TERMINAL_BLACK = 0;  // colour 0 of the terminal's palette
 const std::string BAR_HELP = "IZQUIERDA, DERECHA: mueve";
 const std::string LIST_HELP = "ARRIBA, ABAJO: mueve";
 const std::string SIZE_NOTICE = "80 columnas y 25 filas";
@@ -44,7 +44,7 @@ std::string placement_fault(const Capture& large, int rows, int cols, const Capt
       std::string where = "row " + std::to_string(r) + " column " + std::to_string(c);
       if (inside && !tmux_cells_look_alike(got, cell_at(small, r - top, c - left)))
         return where + " differs from the 80x25 screen: \"" + got.text + "\"";
-      if (!inside && (got.text != " " || got.bg != BLACK))
+      if (!inside && (got.text != " " || got.bg != TERMINAL_BLACK))
         return where + " of the margin shows \"" + got.text + "\" on colour " +
                std::to_string(got.bg);
     }

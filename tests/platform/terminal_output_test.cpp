@@ -33,6 +33,7 @@ constexpr uint8_t DIM_SHOWN_AS = VT_ITALIC;
 // The cursor's look as libvterm numbers it: the terminal's own shape
 // (DECSCUSR 0) is a blinking block.
 constexpr int STEADY_BLOCK = 2, OWN_CURSOR = 1;
+constexpr int TERMINAL_BLACK = 0;  // colour 0 of the terminal's palette
 
 // ---- terminals ------------------------------------------------------------
 
@@ -468,11 +469,11 @@ TEST(TerminalOutput, LeavingGivesAPlainVisibleCursorAndTheShellsScreen) {
 // The screen's edges drawn, in colours, the bottom-right cell too.
 ScreenModel framed_screen() {
   ScreenModel m = answer_screen();
-  fill(m, 0, 0, 0, SCREEN_COLS - 1, 0xCD, make_attr(1, 15));
-  fill(m, 1, 0, SCREEN_ROWS - 1, 0, 0xBA, make_attr(1, 15));
-  fill(m, 1, SCREEN_COLS - 1, SCREEN_ROWS - 1, SCREEN_COLS - 1, 0xBA, make_attr(1, 15));
-  put(m, SCREEN_ROWS - 1, 1, "F1 Ayuda", make_attr(3, 0));
-  m.cells[SCREEN_ROWS - 1][SCREEN_COLS - 1] = ScreenCell{0xBC, make_attr(1, 15)};
+  fill(m, 0, 0, 0, SCREEN_COLS - 1, 0xCD, make_attr(BLUE, WHITE));
+  fill(m, 1, 0, SCREEN_ROWS - 1, 0, 0xBA, make_attr(BLUE, WHITE));
+  fill(m, 1, SCREEN_COLS - 1, SCREEN_ROWS - 1, SCREEN_COLS - 1, 0xBA, make_attr(BLUE, WHITE));
+  put(m, SCREEN_ROWS - 1, 1, "F1 Ayuda", make_attr(CYAN, BLACK));
+  m.cells[SCREEN_ROWS - 1][SCREEN_COLS - 1] = ScreenCell{0xBC, make_attr(BLUE, WHITE)};
   return m;
 }
 
@@ -498,7 +499,7 @@ const Placement PLACEMENTS[] = {
 // terminal that would scroll may be left so).
 void expect_black_margin(const Kind& k, const VtTerminal& term, int top, int left) {
   const VtScreen& vt = vt_screen(term);
-  int margin_bg = k.caps.colours > 0 ? 0 : VT_DEFAULT_COLOUR;
+  int margin_bg = k.caps.colours > 0 ? TERMINAL_BLACK : VT_DEFAULT_COLOUR;
   for (int r = 0; r < vt.rows; ++r)
     for (int c = 0; c < vt.cols; ++c) {
       bool inside = r >= top && r < top + SCREEN_ROWS && c >= left && c < left + SCREEN_COLS;
@@ -529,9 +530,9 @@ TEST_P(LargerTerminal, CentresTheScreenWithABlackMargin) {
     Writer small(k.caps, k.locale);
     ScreenModel at_80x25 = framed_screen();
     small.show(at_80x25);
-    put(m, 12, 37, "1", make_attr(4, 7));
+    put(m, 12, 37, "1", make_attr(RED, LIGHT_GREY));
     set_cursor(m, 12, 38, false, false);
-    put(at_80x25, 12, 37, "1", make_attr(4, 7));
+    put(at_80x25, 12, 37, "1", make_attr(RED, LIGHT_GREY));
     set_cursor(at_80x25, 12, 38, false, false);
     std::string bytes = w.show(m);
     EXPECT_EQ(bytes.size(), small.show(at_80x25).size()) << "a digit typed";
