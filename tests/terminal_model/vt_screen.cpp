@@ -18,7 +18,8 @@ struct VtTerminal {
   std::string fed;  // everything fed, for vt_wrap_pending's replay
   bool wraps_at_once;
   Lexer lexer;
-  int utf8_left;  // continuation bytes the character still needs
+  int utf8_left;        // continuation bytes the character still needs
+  std::string partial;  // the start of a UTF-8 character whose rest is still to come
 };
 
 namespace {
@@ -198,15 +199,39 @@ bool automatic_margins(VtTerminal& t) {
   return std::string(reply, n) == "\033[?7;1$y";
 }
 
-// One byte at a time: a character written in the last column with automatic
-// margins on is followed by the wrap a terminal without xterm's delay makes.
+size_t utf8_length(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// How many bytes at the end begin a UTF-8 character whose rest is still to
+// come. libvterm 0.1.4 misreads a character split between two writes when
+// other text comes before it in the first (each byte becomes U+FFFD), so
+// they wait for the next feed; a pseudo-terminal's reads split anywhere.
+size_t incomplete_tail(const std::string& bytes) {
+  for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;
+    return b >= 0xC0 && utf8_length(b) > back ? back : 0;
+  }
+  return 0;
+}
+
+// One character or byte at a time: a character written in the last column
+// with automatic margins on is followed by the wrap a terminal without
+// xterm's delay makes.
 void feed_wrapping_at_once(VtTerminal& t, const char* bytes, size_t n) {
   VTermState* state = vterm_obtain_state(t.vt);
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n;) {
+    auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = t.lexer == Lexer::ground ? std::min(utf8_length(lead), n - i) : 1;
     VTermPos before{}, after{};
     vterm_state_get_cursorpos(state, &before);
-    vterm_input_write(t.vt, bytes + i, 1);
-    if (!completes_character(t, static_cast<unsigned char>(bytes[i]))) continue;
+    vterm_input_write(t.vt, bytes + i, length);
+    bool character = false;
+    for (size_t k = 0; k < length; ++k)
+      character = completes_character(t, static_cast<unsigned char>(bytes[i + k]));
+    i += length;
+    if (!character) continue;
     vterm_state_get_cursorpos(state, &after);
     bool in_last_column =
         before.col == t.shown.cols - 1 && after.col == t.shown.cols - 1 && before.row == after.row;
@@ -254,11 +279,15 @@ void vt_resize(VtTerminal& t, int rows, int cols) {
 }
 
 void vt_feed(VtTerminal& t, const char* bytes, size_t n) {
+  std::string whole = t.partial + std::string(bytes, n);
+  size_t held = incomplete_tail(whole);
+  t.partial = whole.substr(whole.size() - held);
+  whole.resize(whole.size() - held);
   if (t.wraps_at_once)
-    feed_wrapping_at_once(t, bytes, n);
+    feed_wrapping_at_once(t, whole.data(), whole.size());
   else
-    vterm_input_write(t.vt, bytes, n);
-  t.fed.append(bytes, n);
+    vterm_input_write(t.vt, whole.data(), whole.size());
+  t.fed += whole;
   refresh(t);
 }
 
@@ -267,9 +296,10 @@ const VtScreen& vt_screen(const VtTerminal& t) {
 }
 
 bool vt_wrap_pending(const VtTerminal& t) {
-  if (t.shown.col != t.shown.cols - 1) return false;
+  // Wrapping at once, the cursor never waits in the last column.
+  if (t.wraps_at_once || t.shown.col != t.shown.cols - 1) return false;
   constexpr char32_t PROBE = U'\u2603';  // a character the program never writes
-  VtTerminalPtr probe = vt_open(t.shown.rows, t.shown.cols, t.wraps_at_once);
+  VtTerminalPtr probe = vt_open(t.shown.rows, t.shown.cols);
   vt_feed(*probe, t.fed);
   vt_feed(*probe, "\u2603");
   return vt_cell(vt_screen(*probe), t.shown.row, t.shown.col).ch != PROBE;
