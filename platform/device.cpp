@@ -7,7 +7,9 @@ namespace {
 const Device* active = nullptr;
 }
 
-void device_install(const Device* d) { active = d; }
+void device_install(const Device* d) {
+  active = d;
+}
 
 const Device& device() {
   if (!active) {

@@ -12,7 +12,9 @@ void ScriptedTest::SetUp() {
   mem_fail_never();
 }
 
-void ScriptedTest::TearDown() { mem_fail_never(); }
+void ScriptedTest::TearDown() {
+  mem_fail_never();
+}
 
 std::string row_utf8(int row, int col, int length) {
   std::string out;
@@ -57,12 +59,17 @@ std::string cp437(const std::string& utf8) {
   return out;
 }
 
-int fg_at(int row, int col) { return attr_foreground(screen_attr(row, col)); }
-int bg_at(int row, int col) { return attr_background(screen_attr(row, col)); }
+int fg_at(int row, int col) {
+  return attr_foreground(screen_attr(row, col));
+}
+int bg_at(int row, int col) {
+  return attr_background(screen_attr(row, col));
+}
 
 bool is_blank_box(int top, int left, int bottom, int right, int background) {
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c)
-      if (screen_char(r, c) != ' ' || attr_background(screen_attr(r, c)) != background) return false;
+      if (screen_char(r, c) != ' ' || attr_background(screen_attr(r, c)) != background)
+        return false;
   return true;
 }

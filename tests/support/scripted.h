@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/scripted_device.h"
 #include "platform/screen_model.h"
+#include "platform/scripted_device.h"
 
 class ScriptedTest : public ::testing::Test {
  protected:
