@@ -42,6 +42,19 @@ void apply_caps_events() {
   }
 }
 
+// The screen's rows that are not blank, one a line with its number, to show
+// where the program waited for the key.
+std::string rows_with_text() {
+  std::string out;
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    std::string text = screen_row_text(row);
+    if (text.find_first_not_of(' ') == std::string::npos) continue;
+    out +=
+        "\n  " + std::to_string(row) + " [" + text.substr(0, text.find_last_not_of(' ') + 1) + "]";
+  }
+  return out;
+}
+
 bool refill() {
   return state.on_starved && state.on_starved() && !state.queue.empty();
 }
@@ -58,9 +71,8 @@ int read_key() {
   state.idle_polls = 0;
   apply_caps_events();
   if (state.queue.empty() && !(refill() && (apply_caps_events(), !state.queue.empty()))) {
-    std::string row22 = screen_row_text(22), row23 = screen_row_text(23);
-    throw ScriptExhausted("script has no key left for a read; message lines:\n  [" + row22 +
-                          "]\n  [" + row23 + "]");
+    throw ScriptExhausted("script has no key left for a read; the screen's rows with text:" +
+                          rows_with_text());
   }
   int code = state.queue.front();
   state.queue.pop_front();

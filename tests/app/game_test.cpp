@@ -12,7 +12,7 @@
 
 #include "app/settings.h"
 #include "platform/screen_model.h"
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/toolkit_state.h"
@@ -165,17 +165,17 @@ std::string results_column(int plays, int column, int width) {
   return s;
 }
 
-class Game : public ScriptedTest {
+class Game : public AppTest {
  protected:
   Player player;
   void SetUp() override {
-    ScriptedTest::SetUp();
+    AppTest::SetUp();
     std::srand(20240611);
     player.install();
   }
   void TearDown() override {
     difficulty = 0;
-    ScriptedTest::TearDown();
+    AppTest::TearDown();
   }
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "screens_at_keys.h"
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
@@ -127,7 +127,7 @@ void expect_key_notice() {
   EXPECT_EQ(fg_at(23, 0), 2);
 }
 
-class Help : public ScriptedTest {};
+class Help : public AppTest {};
 
 // Enter in the menu and any key at the page, four times over: the pages in
 // order, each followed by the menu on the next topic, and topic 1 after page 4.

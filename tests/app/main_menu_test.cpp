@@ -8,7 +8,7 @@
 
 #include "app/settings.h"
 #include "screens_at_keys.h"
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 
@@ -81,10 +81,10 @@ const BarCase BAR_CASES[] = {
 };
 
 // Games of the lowest level, seven plays, whatever an earlier test chose.
-class MainMenu : public ScriptedTest, public ::testing::WithParamInterface<BarCase> {
+class MainMenu : public AppTest, public ::testing::WithParamInterface<BarCase> {
  protected:
   void SetUp() override {
-    ScriptedTest::SetUp();
+    AppTest::SetUp();
     difficulty = 0;
   }
 };
@@ -115,7 +115,7 @@ TEST_P(MainMenu, RunsTheChoiceThenReopensTheBarOverABlankWorkArea) {
 INSTANTIATE_TEST_SUITE_P(Choices, MainMenu, ::testing::ValuesIn(BAR_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class MainMenuOutOfMemory : public ScriptedTest {};
+class MainMenuOutOfMemory : public AppTest {};
 
 // A bar that can't be built draws nothing and answers as Esc does.
 TEST_F(MainMenuOutOfMemory, TheBarAnswersAsEscAndTheQuestionStillEndsTheProgram) {

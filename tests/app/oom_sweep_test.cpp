@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "support/session.h"
 #include "support/temp_folder.h"
 #include "toolkit/keyboard.h"
@@ -221,13 +221,13 @@ std::string joined(const std::vector<std::string>& items) {
   return s;
 }
 
-class OutOfMemorySweep : public ScriptedTest {
+class OutOfMemorySweep : public AppTest {
  protected:
   TempFolder folder;
   std::vector<Step> plan = session_plan();
 
   void SetUp() override {
-    ScriptedTest::SetUp();
+    AppTest::SetUp();
     ASSERT_FALSE(folder.path.empty());
     write_file(CONFIG_NAME, CONFIG_TEXT);
   }

@@ -9,7 +9,7 @@
 
 #include "app/settings.h"
 #include "screens_at_keys.h"
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
@@ -50,10 +50,10 @@ std::string level_value() {
 }
 
 // The settings are globals: every test starts from the program's own start.
-class OptionsTest : public ScriptedTest {
+class OptionsTest : public AppTest {
  protected:
   void SetUp() override {
-    ScriptedTest::SetUp();
+    AppTest::SetUp();
     difficulty = 0;
   }
 };

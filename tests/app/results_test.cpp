@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -69,7 +69,7 @@ const ResultsCase CASES[] = {
      {-57, -114, -171, -228, -285, -342, -399, -456, -513, -570, -627, -684}},
 };
 
-class Results : public ScriptedTest, public ::testing::WithParamInterface<ResultsCase> {};
+class Results : public AppTest, public ::testing::WithParamInterface<ResultsCase> {};
 
 std::string right_aligned(int value, int width) {
   std::string s = std::to_string(value);
@@ -117,7 +117,7 @@ TEST_P(Results, EveryRowIsScoredWithTheLengthItsNumberHad) {
 INSTANTIATE_TEST_SUITE_P(Examples, Results, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ResultsLayout : public ScriptedTest {};
+class ResultsLayout : public AppTest {};
 
 TEST_F(ResultsLayout, TitleAndHeadingsInTheirColoursOverAClearedFrameInside) {
   // Leftovers of the game inside the frame, and the frame's own border.

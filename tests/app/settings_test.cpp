@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "support/temp_folder.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit_state.h"
@@ -22,13 +22,13 @@ std::string unrecognised(int line, const std::string& file = "Memori.cnf") {
 
 // Each notice's first line is recorded and answered with Space; any other
 // wait for a key fails the test.
-class Settings : public ScriptedTest {
+class Settings : public AppTest {
  protected:
   TempFolder folder;
   std::vector<std::string> notices;
 
   void SetUp() override {
-    ScriptedTest::SetUp();
+    AppTest::SetUp();
     difficulty = 0;
     scripted_on_starved([this] {
       if (row_trimmed(23) != SPACE_PROMPT) return false;

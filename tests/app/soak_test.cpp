@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "support/session.h"
 #include "support/temp_folder.h"
 #include "toolkit/keyboard.h"
@@ -152,11 +152,11 @@ std::vector<double> mix_weights() {
   return w;
 }
 
-class SoakTest : public ScriptedTest {
+class SoakTest : public AppTest {
  protected:
   TempFolder folder;
   void SetUp() override {
-    ScriptedTest::SetUp();
+    AppTest::SetUp();
     ASSERT_FALSE(folder.path.empty());
     write_file(CONFIG_NAME, CONFIG_TEXT);
   }

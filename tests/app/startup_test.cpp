@@ -9,7 +9,7 @@
 
 #include "app/settings.h"
 #include "platform/bios.h"
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "support/temp_folder.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit_state.h"
@@ -22,14 +22,14 @@ const std::string SPACE_PROMPT = "Pulsa ESPACIO para continuar:";
 
 // Runs the whole program. Notices are recorded and answered with Space; the
 // main menu is left with Esc and a yes.
-class Startup : public ScriptedTest {
+class Startup : public AppTest {
  protected:
   std::vector<std::string> notices;
   bool title_behind_every_notice = true;
   int menu_waits = 0;
 
   void SetUp() override {
-    ScriptedTest::SetUp();
+    AppTest::SetUp();
     difficulty = 0;
     scripted_on_starved([this] {
       if (row_trimmed(23) == SPACE_PROMPT) {

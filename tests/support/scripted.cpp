@@ -1,19 +1,9 @@
 #include "support/scripted.h"
 
-#include "app/settings.h"
 #include "platform/cp437.h"
-#include "toolkit/memory.h"
-#include "toolkit/toolkit_state.h"
 
 void ScriptedTest::SetUp() {
   scripted_device_install();
-  toolkit_state = ToolkitState{0, false, 0};
-  difficulty = 0;
-  mem_fail_never();
-}
-
-void ScriptedTest::TearDown() {
-  mem_fail_never();
 }
 
 std::string row_utf8(int row, int col, int length) {

@@ -1,5 +1,5 @@
-// Test fixture: the scripted device installed, the toolkit's globals and the
-// allocation hook reset, and helpers to read the screen model.
+// The platform's test fixture: the scripted device installed with an empty
+// script and a blank screen model, and helpers to read the screen model.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 class ScriptedTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 };
 
 // Text of a row slice in UTF-8, for readable assertions.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
@@ -42,7 +42,7 @@ std::string field(const ScreenModel& m) {
 
 }  // namespace
 
-class Chooser : public ScriptedTest {};
+class Chooser : public ToolkitTest {};
 
 TEST_F(Chooser, KeysMoveTheValueWithinTheBounds) {
   const struct {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/memory.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::string repeat(const std::string& s, int n) {
 
 }  // namespace
 
-class Frames : public ScriptedTest {};
+class Frames : public ToolkitTest {};
 
 TEST_F(Frames, GridsDrawTheirLinesWithTheRightJunctions) {
   struct Case {

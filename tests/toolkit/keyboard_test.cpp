@@ -7,7 +7,7 @@
 
 #include "platform/bios.h"
 #include "platform/speaker.h"
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/toolkit_state.h"
 
 namespace {
@@ -24,7 +24,7 @@ const std::vector<std::pair<unsigned, unsigned>> TWO_REJECTIONS = {{50, 100}, {5
 
 }  // namespace
 
-class Keyboard : public ScriptedTest {};
+class Keyboard : public ToolkitTest {};
 
 TEST_F(Keyboard, ReadKeyGivesExtendedCodesAndKeepsTheLast) {
   EXPECT_EQ(toolkit_state.last_key, 0);

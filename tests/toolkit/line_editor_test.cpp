@@ -8,7 +8,7 @@
 
 #include "platform/device.h"
 #include "platform/keyboard.h"
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
@@ -53,7 +53,7 @@ const std::string N_TILDE = cp437("ñ");
 
 }  // namespace
 
-class LineEditor : public ScriptedTest {};
+class LineEditor : public ToolkitTest {};
 
 // The text and the cursor once the keys are played, seen while the editor
 // waits for more; Enter then returns that text.

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/strings.h"
 
-class Memory : public ScriptedTest {};
+class Memory : public ToolkitTest {};
 
 TEST_F(Memory, FailAtCountsFromNow) {
   struct Case {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/menu_keys.h"
 #include "toolkit/text.h"
 
@@ -31,7 +31,7 @@ void fill_row(int row, char c, uint8_t attr) {
 
 }  // namespace
 
-class MenuModel : public ScriptedTest {};
+class MenuModel : public ToolkitTest {};
 
 TEST_F(MenuModel, DisplayTextsDropTheMarksAndTheFirstMarkGivesTheHotkey) {
   struct Case {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/memory.h"
 #include "toolkit/menu_keys.h"
 #include "toolkit/text.h"
@@ -93,7 +93,7 @@ int32_t main_bar(int32_t initial) {
 
 }  // namespace
 
-class Menus : public ScriptedTest {};
+class Menus : public ToolkitTest {};
 
 TEST_F(Menus, BarShowsPromptAndHelpWhileRunningAndStaysDrawnAfterEsc) {
   screen_model().cells[2][1] = ScreenCell{'|', ATTR_DEFAULT};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
@@ -52,7 +52,7 @@ const std::string HUNDRED = std::string(50, 'x') + std::string(50, 'y');
 
 }  // namespace
 
-class MessageLines : public ScriptedTest {};
+class MessageLines : public ToolkitTest {};
 
 TEST_F(MessageLines, ClearGivesTwoBlankLinesInTheBackground) {
   fill_screen();

@@ -7,7 +7,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/memory.h"
 #include "toolkit/toolkit_state.h"
 
@@ -26,7 +26,7 @@ bool row_untouched(int row) {
 
 }  // namespace
 
-class Screen : public ScriptedTest {};
+class Screen : public ToolkitTest {};
 
 TEST_F(Screen, OpenSetsTextModeAndCloseGivesTheStartingModeBack) {
   bios_set_video_mode(2);

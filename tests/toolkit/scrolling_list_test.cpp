@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/menus.h"
 #include "toolkit/screen.h"
 
@@ -84,7 +84,7 @@ struct Walk {
 
 }  // namespace
 
-class ScrollingList : public ScriptedTest {
+class ScrollingList : public ToolkitTest {
  protected:
   // Presses the walk's keys one at a time, checking the list after each.
   void walk(const Walk& w) {

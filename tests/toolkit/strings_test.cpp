@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/text.h"
 
-class Strings : public ScriptedTest {};
+class Strings : public ToolkitTest {};
 
 TEST_F(Strings, NewDupConcat) {
   OwnedString empty = str_new(0);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted.h"
 #include "support/temp_folder.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 
 namespace {
@@ -87,7 +87,7 @@ const std::string SIX_LINES =
 
 }  // namespace
 
-class TextFiles : public ScriptedTest {
+class TextFiles : public ToolkitTest {
  protected:
   TempFolder folder;
 };

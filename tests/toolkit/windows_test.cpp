@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/console.h"
-#include "support/scripted.h"
+#include "support/toolkit_fixture.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 
-class Windows : public ScriptedTest {};
+class Windows : public ToolkitTest {};
 
 TEST_F(Windows, NewStoresTheRectangleAndTheTextColours) {
   long live = mem_live_blocks();
