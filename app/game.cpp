@@ -48,7 +48,6 @@ constexpr int16_t LENGTH_FIELD_WIDTH = 2, LENGTH_FIELD_ROW = 15, LENGTH_FIELD_CO
 // The play window and the lines inside it.
 constexpr uint8_t PLAY_TOP = 8, PLAY_LEFT = 28, PLAY_BOTTOM = 14, PLAY_RIGHT = 52;
 constexpr uint8_t PROMPT_LINE = 2, NUMBER_LINE = 3, ANSWER_LINE = 4;
-constexpr unsigned NUMBER_SHOWN_MS = 1000;
 
 const char* const ANSWER_PROMPT = "Escribe el número"_cp437;
 const char* const ABANDON_QUESTION = "¿Quieres abandonar esta partida?"_cp437;

@@ -69,6 +69,10 @@ const ResultsCase CASES[] = {
      {-57, -114, -171, -228, -285, -342, -399, -456, -513, -570, -627, -684}},
 };
 
+void PrintTo(const ResultsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Results : public AppTest, public ::testing::WithParamInterface<ResultsCase> {};
 
 std::string right_aligned(int value, int width) {

@@ -84,8 +84,15 @@ constexpr ActionInfo ACTIONS[] = {
     {Action::resize_typing, "ResizeTyping", 0},
 };
 
+void PrintTo(const PlaceInfo& p, std::ostream* os) {
+  *os << p.name;
+}
+void PrintTo(const ActionInfo& a, std::ostream* os) {
+  *os << a.name;
+}
+
 // An 8-colour terminal type and a 256-colour one.
-constexpr const char* TERMS[] = {"screen", "tmux-256color"};
+const std::string TERMS[] = {"screen", "tmux-256color"};
 
 // Gone, or a zombie waiting for its parent.
 bool process_ended(int pid) {
@@ -122,7 +129,7 @@ std::string differing_rows(const Picture& a, const Picture& b) {
   return out;
 }
 
-class Faults : public ::testing::TestWithParam<std::tuple<PlaceInfo, ActionInfo, const char*>> {
+class Faults : public ::testing::TestWithParam<std::tuple<PlaceInfo, ActionInfo, std::string>> {
  protected:
   TmuxSession tmux;
   Place place = std::get<0>(GetParam()).place;

@@ -31,11 +31,7 @@ class GameEndToEnd : public ::testing::TestWithParam<const char*> {
   // Polls the pane until the predicate holds of it; false after five seconds.
   template <class Pred>
   bool wait_screen(Pred pred) {
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    do {
-      if (pred(tmux_capture(tmux))) return true;
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+    return tmux_wait_until([&] { return pred(tmux_capture(tmux)); }, 5s);
   }
 
   // The number hidden, the prompt above the field and the field (row 12 from

@@ -3,9 +3,7 @@
 // game, and leaving through "Salida".
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/tmux_session.h"
@@ -64,11 +62,7 @@ class Menu : public ::testing::Test {
 
   // Waits until rows top to bottom are blank; false after a while.
   bool wait_blank(int top, int bottom) {
-    for (int i = 0; i < 250; ++i) {
-      if (rows_blank(tmux_capture(tmux), top, bottom)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return tmux_wait_until([&] { return rows_blank(tmux_capture(tmux), top, bottom); });
   }
 
   // Waits until the bar is back with nothing below it, and sees the item

@@ -67,7 +67,8 @@ class TerminalTest : public ::testing::Test {
   // A shell whose terminal modes are noted.
   void start_shell(const std::string& term = "screen") {
     ASSERT_TRUE(tmux_start(tmux, term));
-    tmux_run(tmux, "ulimit -c 0; stty -g > modos.antes");
+    tmux_run(tmux, "ulimit -c 0");
+    tmux_note_modes(tmux);
   }
 
   // Runs a command line after a line of the shell's own at the top of a clear screen.
@@ -91,37 +92,6 @@ class TerminalTest : public ::testing::Test {
     return std::atoi(pid.c_str());
   }
 
-  int answers = 0;
-
-  // A command that makes the shell tell the last exit status and whether the
-  // terminal modes are those from before, under a tag of its own.
-  std::string answer_command() {
-    return "echo \"fin" + std::to_string(++answers) +
-           " $? $(stty -g | cmp -s - modos.antes && echo iguales || echo otros)\"";
-  }
-
-  bool wait_answer(int* status, bool* same_modes) {
-    std::string tag = "fin" + std::to_string(answers) + " ";
-    return tmux_wait_until([&] {
-      for (const auto& row : tmux_capture(tmux)) {
-        char modes[16] = {0};
-        if (row.rfind(tag, 0) == 0 &&
-            std::sscanf(row.c_str() + tag.size(), "%d %15s", status, modes) == 2) {
-          *same_modes = std::string(modes) == "iguales";
-          return true;
-        }
-      }
-      return false;
-    });
-  }
-
-  // Asked separately, since bash drops the rest of a command line whose
-  // program ended by Ctrl-C.
-  bool shell_answer(int* status, bool* same_modes) {
-    tmux_run(tmux, answer_command());
-    return wait_answer(status, same_modes);
-  }
-
   // The program has ended with this status and the shell's screen, cursor and
   // modes are back.
   void expect_shell_back(int expected_status) {
@@ -133,7 +103,7 @@ class TerminalTest : public ::testing::Test {
     EXPECT_TRUE(visible);
     int status = -1;
     bool same_modes = false;
-    ASSERT_TRUE(shell_answer(&status, &same_modes));
+    ASSERT_TRUE(tmux_shell_answer(tmux, &status, &same_modes));
     EXPECT_EQ(status, expected_status);
     EXPECT_TRUE(same_modes) << "the terminal modes were not given back";
   }
@@ -171,7 +141,7 @@ TEST_F(TerminalTest, CtrlZStopsWithTheShellsTerminalAndFgRedrawsAll) {
   EXPECT_EQ(tmux_row(tmux, 0), BEFORE);
   int status = -1;
   bool same_modes = false;
-  ASSERT_TRUE(shell_answer(&status, &same_modes));
+  ASSERT_TRUE(tmux_shell_answer(tmux, &status, &same_modes));
   EXPECT_TRUE(same_modes) << "stopped with the program's terminal modes";
   tmux_run(tmux, "fg");
   EXPECT_TRUE(tmux_wait_until([&] { return tmux_capture(tmux) == screen; }))
@@ -236,10 +206,10 @@ TEST_F(TerminalTest, WithoutATerminalOneSpanishLineAndAFailure) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove((tmux.folder + "/salida").c_str());
-    run_in_shell(c.command + "; " + answer_command());
+    run_in_shell(c.command + "; " + tmux_shell_question(tmux));
     int status = -1;
     bool same_modes = false;
-    ASSERT_TRUE(wait_answer(&status, &same_modes));
+    ASSERT_TRUE(tmux_wait_shell_answer(tmux, &status, &same_modes));
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(same_modes);
     EXPECT_EQ(tmux_row(tmux, 0), BEFORE) << "the screen was touched";

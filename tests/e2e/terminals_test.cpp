@@ -38,6 +38,10 @@ struct Terminal {
 };
 constexpr Terminal TERMINALS[] = {{"screen", 8}, {"tmux-256color", 16}, {"xterm-256color", 16}};
 
+void PrintTo(const Terminal& t, std::ostream* os) {
+  *os << t.term;
+}
+
 // A text that must stand at a row and column in a foreground and background.
 struct Check {
   int row, column;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/game.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "platform/device.h"
@@ -17,7 +18,6 @@ constexpr int LEAVE_CYCLE[] = {KEY_SPACE, KEY_ESC, KEY_ESC, KEY_ENTER};
 
 // The game's play window shows its number on this row, between these columns.
 constexpr int NUMBER_ROW = 11, NUMBER_FIRST_COLUMN = 29, NUMBER_LAST_COLUMN = 51;
-constexpr unsigned NUMBER_SHOWN_MS = 1000;
 
 struct Watch {
   Device watched;  // the device under the watch

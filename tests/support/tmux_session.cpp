@@ -163,12 +163,14 @@ std::string tmux_number_shown(const std::vector<std::string>& screen) {
 }
 
 std::string tmux_catch_number(TmuxSession& s, size_t length, std::chrono::milliseconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  do {
-    std::string number = tmux_number_shown(tmux_capture(s));
-    if (!number.empty() && (length == 0 || number.size() == length)) return number;
-  } while (std::chrono::steady_clock::now() < deadline);
-  return "";
+  std::string number;
+  bool caught = tmux_wait_until(
+      [&] {
+        number = tmux_number_shown(tmux_capture(s));
+        return !number.empty() && (length == 0 || number.size() == length);
+      },
+      timeout);
+  return caught ? number : "";
 }
 
 bool tmux_wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -324,10 +326,25 @@ void tmux_note_modes(TmuxSession& s) {
   tmux_run(s, std::string("stty -g > ") + MODES_FILE);
 }
 
+namespace {
+std::string answer_tag(const TmuxSession& s) {
+  return "respuesta" + std::to_string(s.answers) + " ";
+}
+}  // namespace
+
+std::string tmux_shell_question(TmuxSession& s) {
+  ++s.answers;
+  return "echo \"" + answer_tag(s) + "$? $(stty -g | cmp -s - " + MODES_FILE +
+         " && echo iguales || echo otros)\"";
+}
+
 bool tmux_shell_answer(TmuxSession& s, int* status, bool* same_modes) {
-  std::string tag = "respuesta" + std::to_string(++s.answers) + " ";
-  tmux_run(s, "echo \"" + tag + "$? $(stty -g | cmp -s - " + MODES_FILE +
-                  " && echo iguales || echo otros)\"");
+  tmux_run(s, tmux_shell_question(s));
+  return tmux_wait_shell_answer(s, status, same_modes);
+}
+
+bool tmux_wait_shell_answer(TmuxSession& s, int* status, bool* same_modes) {
+  std::string tag = answer_tag(s);
   return tmux_wait_until([&] {
     for (const auto& row : tmux_capture(s)) {
       char modes[16] = {0};

@@ -95,6 +95,10 @@ void tmux_note_modes(TmuxSession& s);
 // those noted; false when no answer comes. Asked in a command line of its
 // own, since bash drops the rest of a line whose program ended by Ctrl-C.
 bool tmux_shell_answer(TmuxSession& s, int* status, bool* same_modes);
+// The same in two steps, for a command line that runs a program and asks at
+// its end: the question, as a command, and the wait for its answer.
+std::string tmux_shell_question(TmuxSession& s);
+bool tmux_wait_shell_answer(TmuxSession& s, int* status, bool* same_modes);
 
 // The pane's cursor (x, y) and whether it is shown.
 bool tmux_cursor(TmuxSession& s, int* x, int* y, bool* visible);
