@@ -1,20 +1,23 @@
 # Two commands for a fresh machine:
-#   make run    builds the game and starts it in this terminal
+#   make run    builds the game alone and starts it in this terminal
 #   make test   builds everything and runs every test
 # CI=true (as CI sets it) builds with warnings as errors.
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: run test build deps clean
+.PHONY: run test build configure deps clean
 
 deps:
 	@scripts/ensure-deps
 
-build: deps
+configure: deps
 	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
+run: configure
+	@cmake --build --preset $(PRESET) --target memorilux
 	@$(BUILD_DIR)/memorilux $(ARGS)
 
 test: build
@@ -28,7 +31,7 @@ clean:
 # side by side; BENCH_ARGS passes options (--runs N, --idle-seconds S, --term T).
 .PHONY: bench
 bench: deps
-	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMORILUX_BENCH=ON -DMEMORILUX_TESTS=OFF >/dev/null
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMORILUX_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build/bench --target memorilux memorilux_bench memorilux_bench_checks
 	@build/bench/bench/memorilux_bench_checks --gtest_brief=1 >/dev/null
 	@build/bench/bench/memorilux_bench $(BENCH_ARGS) build/bench/memorilux $(COMPARE)
