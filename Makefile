@@ -42,6 +42,6 @@ bench: deps
 .PHONY: deb
 deb:
 	@MEMORILUX_NEED_PACKAGING=1 scripts/ensure-deps
-	@cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DMEMORILUX_TESTS=OFF -DBUILD_TESTING=OFF >/dev/null
+	@cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build/deb
 	@cd build/deb && cpack -G DEB

@@ -52,7 +52,7 @@ if(NOT TARGET uninstall)
 endif()
 
 # Install into a fresh prefix and uninstall again: only empty folders stay.
-if(MEMORILUX_TESTS OR BUILD_TESTING)
+if(BUILD_TESTING)
   add_test(NAME install_then_uninstall
            COMMAND ${PROJECT_SOURCE_DIR}/tests/install/install_then_uninstall
                    ${PROJECT_BINARY_DIR} ${MEMORILUX_APP_ID})

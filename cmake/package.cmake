@@ -1,6 +1,6 @@
 # The Debian package, built with CPack from the install rules:
 #   cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release \
-#         -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DMEMORILUX_TESTS=OFF
+#         -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF
 #   cmake --build build/deb && (cd build/deb && cpack -G DEB)
 # (`make deb` does the same). Its dependencies are those of the libraries the
 # program and its modules link, as dpkg-shlibdeps (dpkg-dev) finds them.
