@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/scripted_device.h"
-#include "support/scripted.h"
+#include "support/app_fixture.h"
 #include "support/session.h"
 #include "toolkit/keyboard.h"
 
@@ -58,10 +58,10 @@ const SummaryCase SUMMARY_CASES[] = {
 };
 
 // Each run starts from counters at zero, as a process does.
-class Summary : public ScriptedTest, public ::testing::WithParamInterface<SummaryCase> {
+class Summary : public AppTest, public ::testing::WithParamInterface<SummaryCase> {
  protected:
   void SetUp() override {
-    ScriptedTest::SetUp();
+    AppTest::SetUp();
     session_summary_reset();
   }
 };

@@ -175,6 +175,10 @@ struct Interruption {
   const char* key;
 };
 
+void PrintTo(const Interruption& i, std::ostream* os) {
+  *os << i.name;
+}
+
 class HugeFile : public ::testing::TestWithParam<Interruption> {
  protected:
   TmuxSession tmux;
