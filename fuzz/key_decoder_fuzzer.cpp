@@ -1,5 +1,6 @@
 // The key decoder on any bytes at any pace. The input's first byte picks the
-// key sequences learned (as from one terminal's description); then each byte
+// key sequences learned (as from one terminal's description) and whether the
+// keyboard enhancement protocol's reports are read; then each byte
 // is fed as it comes, except:
 //   0xFF d    time passes: d milliseconds (0xFF 0xFF feeds the byte 0xFF);
 //   0xFE k    the learned sequence k arrives whole.
@@ -49,12 +50,14 @@ const Learned LINUX_KEYS[] = {{"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\0
 struct Terminal {
   const Learned* keys;
   int count;
+  bool protocol;
 };
 const Terminal TERMINALS[] = {
-    {XTERM_KEYS, static_cast<int>(std::size(XTERM_KEYS))},
-    {SCREEN_KEYS, static_cast<int>(std::size(SCREEN_KEYS))},
-    {LINUX_KEYS, static_cast<int>(std::size(LINUX_KEYS))},
-    {nullptr, 0},  // a terminal that describes no keys
+    {XTERM_KEYS, static_cast<int>(std::size(XTERM_KEYS)), false},
+    {SCREEN_KEYS, static_cast<int>(std::size(SCREEN_KEYS)), false},
+    {LINUX_KEYS, static_cast<int>(std::size(LINUX_KEYS)), false},
+    {nullptr, 0, false},  // a terminal that describes no keys
+    {XTERM_KEYS, static_cast<int>(std::size(XTERM_KEYS)), true},  // kitty with the protocol
 };
 
 struct Run {
@@ -128,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   key_decoder_reset(run.decoder);
   run.now_ms = 1;
   const Terminal& terminal = TERMINALS[data[0] % std::size(TERMINALS)];
+  key_decoder_use_protocol(run.decoder, terminal.protocol);
   for (int i = 0; i < terminal.count; ++i)
     FUZZ_CHECK(key_decoder_learn(run.decoder, terminal.keys[i].sequence, terminal.keys[i].code),
                "could not learn key %d", terminal.keys[i].code);

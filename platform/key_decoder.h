@@ -10,6 +10,13 @@
 // converted to code page 437. Every code it gives lies in 1..KEY_CODE_MAX: a
 // character code page 437 lacks is KEY_UNMAPPABLE, and so is each broken piece
 // of invalid UTF-8; a sequence it doesn't know is swallowed whole.
+//
+// Once the terminal reports keys by the progressive keyboard enhancement
+// protocol ("CSI u", as kitty introduced it), those reports give the same
+// codes the same keys give otherwise, Esc among them with no wait; releases
+// give none, and the Caps Lock bit every report carries is noted. The
+// terminal's answers to the protocol's flags query and to the primary device
+// attributes request are noted too, never taken as keys.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +25,7 @@
 
 // How long a pending Esc (or an unfinished sequence) may wait for its next byte.
 inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 25;
-inline constexpr int KEY_PENDING_MAX = 40;  // longer sequences are dropped as they come
+inline constexpr int KEY_PENDING_MAX = 64;  // longer sequences are dropped as they come
 inline constexpr int KEY_LEARNED_MAX = 64;
 inline constexpr int KEY_LEARNED_LENGTH_MAX = 23;
 // Codes one call can produce: every code takes at least one byte, and a call
@@ -37,6 +44,15 @@ struct KeyDecoder {
   uint64_t last_byte_ms;
   KeySequence learned[KEY_LEARNED_MAX];  // sequences from the terminal's description
   int learned_count;
+  bool protocol;  // the terminal reports keys by the keyboard enhancement protocol
+  // Caps Lock as the protocol's reports tell it, once one has come.
+  bool caps_lock_known;
+  bool caps_lock;
+  // Answers the terminal gave, noted until the device clears them: the
+  // protocol's flags ("CSI ? flags u") and the device attributes ("CSI ? ... c").
+  bool flags_answered;
+  int flags_answer;
+  bool attributes_answered;
 };
 
 void key_decoder_reset(KeyDecoder& d);
@@ -45,6 +61,9 @@ void key_decoder_reset(KeyDecoder& d);
 // the sequence can't be one: not starting with Esc, shorter than 2 or longer
 // than KEY_LEARNED_LENGTH_MAX bytes, or a code outside 1..KEY_CODE_MAX.
 bool key_decoder_learn(KeyDecoder& d, const char* sequence, int code);
+// Reads the keyboard enhancement protocol's key reports from now on (or no
+// longer: a report is then a sequence like any other, swallowed).
+void key_decoder_use_protocol(KeyDecoder& d, bool on);
 // Feeds one byte; returns how many codes were completed into out.
 int key_decoder_feed(KeyDecoder& d, unsigned char byte, uint64_t now_ms,
                      int out[KEY_DECODER_MAX_OUT]);
