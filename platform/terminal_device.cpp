@@ -1,8 +1,10 @@
 // The terminal device wires the platform's units to one terminal: its modes
 // (terminal_modes), the signals (terminal_signals), the keys (key_decoder into
 // key_queue), the waits every device shares (device_waits), the size notice
-// (size_notice_layout), the Caps Lock sources (caps_lock_sources), and the
-// output writer (terminal_output) with what terminfo says (terminal_caps).
+// (size_notice_layout), the Caps Lock sources (caps_lock_sources), the
+// keyboard enhancement protocol where the terminal has it
+// (terminal_keyboard_protocol), and the output writer (terminal_output) with
+// what terminfo says (terminal_caps).
 #include "platform/terminal_device.h"
 
 #include <errno.h>
@@ -13,6 +15,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/caps_lock_sources.h"
 #include "platform/clock.h"
@@ -24,6 +27,7 @@
 #include "platform/size_notice_layout.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_keyboard_protocol.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_signals.h"
@@ -65,6 +69,8 @@ struct Terminal {
   unsigned stops;  // times the program was stopped and continued
   KeyDecoder decoder;
   KeyQueue keys;
+  bool keyboard_asked;     // whether the terminal has the keyboard protocol was asked
+  bool keyboard_protocol;  // it has: its flags are pushed while the terminal is taken
   CapsLockSources caps_lock;
   bool tone_pending;
   unsigned tone_hertz;
@@ -119,18 +125,26 @@ void redraw_everything() {
 
 // ---- leaving and coming back --------------------------------------------
 
+// The keyboard protocol's flags go with the program's screen: kitty keeps a
+// stack of them for each screen.
 void take_terminal() {
   terminal_modes_take(tty.modes);
   output_take_screen(tty.out);
+  if (tty.keyboard_protocol) output_bytes(tty.out, KEYBOARD_PROTOCOL_PUSH);
   tty.taken = true;
   crash_restore_screen_taken(true);
 }
 
-// The shell's screen and modes back, once the bytes are out.
+void drain_key_reports();
+
+// The shell's screen, keyboard and modes back, once the bytes are out.
 void give_terminal_back() {
   if (!tty.taken) return;
+  if (tty.keyboard_protocol) output_bytes(tty.out, KEYBOARD_PROTOCOL_POP);
   output_leave_screen(tty.out);
+  if (tty.keyboard_protocol) output_bytes(tty.out, KEYBOARD_PROTOCOL_SENTINEL);
   output_flush(tty.out);
+  if (tty.keyboard_protocol) drain_key_reports();
   crash_restore_screen_taken(false);
   terminal_modes_give_back(tty.modes);
   tty.taken = false;
@@ -187,6 +201,92 @@ void handle_signals() {
   if (redraw) take_terminal_back(continued);
 }
 
+// ---- the keyboard protocol ------------------------------------------------
+
+// What a crash gives back: the keyboard's flags popped first where pushed.
+void prepare_crash_restore() {
+  char leaving[CRASH_RESTORE_MAX];
+  size_t length = 0;
+  if (tty.keyboard_protocol) {
+    length = std::strlen(KEYBOARD_PROTOCOL_POP);
+    std::memcpy(leaving, KEYBOARD_PROTOCOL_POP, length);
+  }
+  length += output_leaving_bytes(tty.caps, leaving + length, sizeof leaving - length);
+  crash_restore_prepare(tty.out_fd, leaving, length, tty.modes);
+}
+
+// Keys come as the protocol's reports from now on: Esc at once, Caps Lock
+// with every key.
+void use_keyboard_protocol() {
+  tty.keyboard_protocol = true;
+  key_decoder_use_protocol(tty.decoder, true);
+  caps_lock_reports_on(tty.caps_lock, true);
+  prepare_crash_restore();
+  if (tty.taken) {
+    output_bytes(tty.out, KEYBOARD_PROTOCOL_PUSH);
+    output_flush(tty.out);
+  }
+}
+
+// An answer that comes after the wait (a slow link) still counts.
+void note_keyboard_answers() {
+  if (tty.keyboard_asked && !tty.keyboard_protocol &&
+      keyboard_protocol_answer(tty.decoder, 0) == KeyboardProtocolAnswer::present)
+    use_keyboard_protocol();
+  if (tty.decoder.caps_lock_known) caps_lock_report(tty.caps_lock, tty.decoder.caps_lock);
+}
+
+// With the protocol, Ctrl-C, Ctrl-\ and Ctrl-Z come as keys: they are sent
+// as the terminal's driver would send them, to the foreground process group,
+// and noted as any signal is.
+int signal_keys_out(int* codes, int n) {
+  if (!tty.keyboard_protocol || !tty.modes.have) return n;
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    if (int sig = keyboard_protocol_key_signal(tty.modes.program, codes[i]))
+      kill(0, sig);
+    else
+      codes[kept++] = codes[i];
+  }
+  return kept;
+}
+
+void pump_input(int timeout_ms);
+
+// Reads, and drops, what the terminal sent before it took the pop, up to the
+// sentinel's answer; a hang-up or no answer in time ends it too.
+void drain_key_reports() {
+  tty.decoder.attributes_answered = false;
+  uint64_t start = monotonic_ms();
+  int out[KEY_DECODER_MAX_OUT];
+  while (!tty.decoder.attributes_answered) {
+    int left = KEYBOARD_PROTOCOL_WAIT_MS - static_cast<int>(monotonic_ms() - start);
+    pollfd p = {tty.in_fd, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, left) <= 0) return;
+    unsigned char buf[READ_CHUNK];
+    ssize_t n = ::read(tty.in_fd, buf, sizeof buf);
+    if (n <= 0) return;
+    uint64_t now = monotonic_ms();
+    for (ssize_t i = 0; i < n; ++i) key_decoder_feed(tty.decoder, buf[i], now, out);
+  }
+}
+
+// Asks whether the terminal has the protocol and waits, up to a bound, for
+// the answers; keys typed meanwhile are kept.
+void ask_keyboard_protocol() {
+  tty.keyboard_asked = true;
+  tty.decoder.flags_answered = tty.decoder.attributes_answered = false;
+  output_bytes(tty.out, KEYBOARD_PROTOCOL_ASK);
+  output_flush(tty.out);
+  uint64_t asked = monotonic_ms();
+  // The input read meanwhile takes the protocol into use once its answer is in.
+  for (;;) {
+    int waited = static_cast<int>(monotonic_ms() - asked);
+    if (keyboard_protocol_answer(tty.decoder, waited) != KeyboardProtocolAnswer::awaited) return;
+    pump_input(KEYBOARD_PROTOCOL_WAIT_MS - waited);
+  }
+}
+
 // ---- input --------------------------------------------------------------
 
 void read_input() {
@@ -197,9 +297,9 @@ void read_input() {
   uint64_t now = monotonic_ms();
   int out[KEY_DECODER_MAX_OUT];
   for (ssize_t i = 0; i < n; ++i)
-    key_queue_push(tty.keys, out, key_decoder_feed(tty.decoder, buf[i], now, out));
-  // A decoder that reads the Caps Lock state from the keys' reports hands it
-  // to caps_lock_report here.
+    key_queue_push(tty.keys, out,
+                   signal_keys_out(out, key_decoder_feed(tty.decoder, buf[i], now, out)));
+  note_keyboard_answers();
 }
 
 // Waits up to timeout_ms (-1: no limit) for input or a signal, then reads
@@ -221,7 +321,8 @@ void pump_input(int timeout_ms) {
       read_input();
   }
   int out[KEY_DECODER_MAX_OUT];
-  key_queue_push(tty.keys, out, key_decoder_expire(tty.decoder, monotonic_ms(), out));
+  key_queue_push(tty.keys, out,
+                 signal_keys_out(out, key_decoder_expire(tty.decoder, monotonic_ms(), out)));
 }
 
 // The keys the terminal description names, with the PC's codes for them.
@@ -300,9 +401,7 @@ void delay(unsigned ms) {
 
 void set_up_terminal() {
   learn_terminfo_keys();
-  char leaving[CRASH_RESTORE_MAX];
-  size_t length = output_leaving_bytes(tty.caps, leaving, sizeof leaving);
-  crash_restore_prepare(tty.out_fd, leaving, length, tty.modes);
+  prepare_crash_restore();
   tty.set_up = true;
 }
 
@@ -315,6 +414,7 @@ void enter_full_screen() {
     tty.full_screen = true;
   }
   redraw_everything();
+  if (!tty.keyboard_asked) ask_keyboard_protocol();  // once the screen is there
 }
 
 void leave_full_screen() {
@@ -384,6 +484,7 @@ bool terminal_device_open_fds(int in_fd, int out_fd, const char** error_message)
   read_size();
   key_decoder_reset(tty.decoder);
   key_queue_clear(tty.keys);
+  tty.keyboard_asked = tty.keyboard_protocol = false;
   // The lights of this machine's keyboards say nothing about a remote user's.
   bool remote = std::getenv("SSH_CONNECTION") || std::getenv("SSH_TTY");
   caps_lock_sources_open(tty.caps_lock, in_fd, CAPS_LOCK_LIGHTS, remote);

@@ -19,7 +19,11 @@ inline constexpr const char* KEYBOARD_PROTOCOL_ASK = "\033[?u\033[c";
 // that Shift and the keyboard layout give the character they give elsewhere).
 inline constexpr const char* KEYBOARD_PROTOCOL_PUSH = "\033[>27u";
 inline constexpr const char* KEYBOARD_PROTOCOL_POP = "\033[<u";
-// The longest the start waits for the answers.
+// Asked after the pop: its answer comes after every report the terminal sent
+// before it took the pop (keys released just after the key that ends or
+// stops the program), which are read up to it rather than left to the shell.
+inline constexpr const char* KEYBOARD_PROTOCOL_SENTINEL = "\033[c";
+// The longest the start waits for the answers, and the leaving for the sentinel's.
 inline constexpr int KEYBOARD_PROTOCOL_WAIT_MS = 150;
 
 enum class KeyboardProtocolAnswer { awaited, present, absent };

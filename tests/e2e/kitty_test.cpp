@@ -1,0 +1,187 @@
+// The real program inside a real kitty, a terminal with the keyboard
+// enhancement protocol: Caps Lock pressed in the answer field shows at once,
+// Esc is a key at once (even with the next key right behind it), and however
+// the program ends or stops, kitty's keyboard mode is given back for the main
+// screen and for the alternate one.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/kitty_session.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* TITLE = "Memorilux   [ v 2.1 ]";
+constexpr const char* CHOOSE_LENGTH = "Debes elegir la longitud del primer número:";
+constexpr const char* ANSWER_PROMPT = "Escribe el número";
+constexpr const char* CAPS_ON = "MAYUSCULA";
+constexpr const char* CAPS_OFF = "minúscula";
+constexpr const char* ABANDON_QUESTION = "¿Quieres abandonar esta partida?";
+constexpr const char* BAR_HELP = "Elige una de las opciones";
+constexpr const char* END_QUESTION = "¿Quieres terminar el programa?";
+constexpr int NO_FLAGS = 0;  // the terminal's own keyboard mode
+
+// Context switches a process has made so far: each is a wake-up.
+long wake_ups(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  long total = 0;
+  for (std::string line; std::getline(in, line);) {
+    long n = 0;
+    if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %ld", &n) == 1 ||
+        std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %ld", &n) == 1)
+      total += n;
+  }
+  return total;
+}
+
+std::string screen_text(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const auto& row : rows) text += row + "\n";
+  return text;
+}
+
+class KittyEndToEnd : public ::testing::Test {
+ protected:
+  KittySession kitty;
+  int pid = 0;
+
+  void SetUp() override {
+    std::string why;
+    if (!kitty_start(kitty, &why)) GTEST_SKIP() << "kitty cannot start here: " << why;
+  }
+  void TearDown() override { kitty_stop(kitty); }
+
+  void start_program() {
+    pid = kitty_run_program(kitty);
+    ASSERT_GT(pid, 0) << "the program did not start";
+    ASSERT_TRUE(kitty_wait_for(kitty, TITLE));
+  }
+
+  // From the bar (on "Juego") to the answer field of the first play.
+  void go_to_answer_field() {
+    kitty_keys(kitty, {"Return"});
+    ASSERT_TRUE(kitty_wait_for(kitty, CHOOSE_LENGTH));
+    kitty_keys(kitty, {"Return"});
+    ASSERT_TRUE(kitty_wait_for(kitty, ANSWER_PROMPT, 10s));
+    ASSERT_TRUE(kitty_wait_for(kitty, CAPS_OFF));
+  }
+
+  // Caps Lock pressed: the indicator follows within a second (it is redrawn
+  // as the key's report comes; the rest is kitty and the screen dump).
+  void expect_caps_lock_followed() {
+    auto pressed = Clock::now();
+    kitty_keys(kitty, {"Caps_Lock"});
+    ASSERT_TRUE(kitty_wait_for(kitty, CAPS_ON, 1s)) << "Caps Lock on not shown";
+    auto shown_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count();
+    RecordProperty("caps_lock_shown_ms", static_cast<int>(shown_ms));
+    kitty_keys(kitty, {"Caps_Lock"});
+    ASSERT_TRUE(kitty_wait_for(kitty, CAPS_OFF, 1s)) << "Caps Lock off not shown";
+  }
+
+  // Esc with a digit right behind it: without the protocol the two would
+  // come together as Alt-1, too soon for the Esc to stand alone.
+  void expect_esc_at_once() {
+    kitty_keys_at_once(kitty, {"Escape", "1"});
+    ASSERT_TRUE(kitty_wait_for(kitty, ABANDON_QUESTION, 2s)) << "Esc did not ask";
+  }
+
+  // Yes to abandoning, back in the bar, and yes to ending.
+  void end_normally() {
+    kitty_keys(kitty, {"s"});
+    ASSERT_TRUE(kitty_wait_for(kitty, BAR_HELP)) << screen_text(kitty_screen(kitty));
+    kitty_keys(kitty, {"Escape"});
+    ASSERT_TRUE(kitty_wait_for(kitty, END_QUESTION));
+    kitty_keys(kitty, {"Return"});
+  }
+
+  void expect_keyboard_given_back(int status) {
+    KittyAfter after;
+    ASSERT_TRUE(kitty_shell_after(kitty, &after)) << "the shell did not answer:\n"
+                                                  << screen_text(kitty_screen(kitty));
+    EXPECT_EQ(after.status, status);
+    EXPECT_EQ(after.main_flags, NO_FLAGS) << "the main screen's keyboard mode";
+    EXPECT_EQ(after.alternate_flags, NO_FLAGS) << "the alternate screen's keyboard mode";
+    // No key report left for the shell to take as typed text.
+    auto screen = kitty_screen(kitty);
+    EXPECT_FALSE(kitty_shows(screen, "command not found")) << screen_text(screen);
+  }
+};
+
+TEST_F(KittyEndToEnd, CapsLockAndEscInTheAnswerFieldThenANormalEnd) {
+  start_program();
+  go_to_answer_field();
+  expect_caps_lock_followed();
+
+  // Idle in the answer field: asleep until a key comes.
+  long before = wake_ups(pid);
+  std::this_thread::sleep_for(2s);
+  long idle_wake_ups = wake_ups(pid) - before;
+  RecordProperty("idle_wake_ups_in_2s", static_cast<int>(idle_wake_ups));
+  EXPECT_LE(idle_wake_ups, 1) << "the answer field polls";
+
+  expect_esc_at_once();
+  end_normally();
+  ASSERT_TRUE(kitty_wait_gone(kitty, TITLE));
+  expect_keyboard_given_back(0);
+}
+
+TEST_F(KittyEndToEnd, CtrlZGivesTheKeyboardBackAndFgTakesTheProtocolAgain) {
+  start_program();
+  kitty_keys(kitty, {"ctrl+z"});
+  ASSERT_TRUE(kitty_wait_for(kitty, "Stopped"));
+  expect_keyboard_given_back(128 + SIGSTOP);  // it stops itself with SIGSTOP
+  kitty_run(kitty, "fg");
+  ASSERT_TRUE(kitty_wait_for(kitty, TITLE));
+  go_to_answer_field();
+  expect_caps_lock_followed();
+  expect_esc_at_once();
+  end_normally();
+  ASSERT_TRUE(kitty_wait_gone(kitty, TITLE));
+  expect_keyboard_given_back(0);
+}
+
+struct Ending {
+  const char* name;
+  int signal;        // sent to the program, or 0 when typed
+  const char* keys;  // typed on the keyboard
+  int status;
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+  *os << e.name;
+}
+
+class KittyEndings : public KittyEndToEnd, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(KittyEndings, GiveTheKeyboardBack) {
+  const Ending& e = GetParam();
+  start_program();
+  if (e.signal)
+    ASSERT_EQ(kill(pid, e.signal), 0);
+  else
+    kitty_keys(kitty, {e.keys});
+  ASSERT_TRUE(kitty_wait_gone(kitty, TITLE)) << "the program did not end";
+  expect_keyboard_given_back(e.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(KittyEndToEnd, KittyEndings,
+                         ::testing::Values(Ending{"CtrlC", 0, "ctrl+c", 128 + SIGINT},
+                                           Ending{"CtrlBackslash", 0, "ctrl+backslash",
+                                                  128 + SIGQUIT},
+                                           Ending{"Sigterm", SIGTERM, "", 128 + SIGTERM},
+                                           Ending{"Sighup", SIGHUP, "", 128 + SIGHUP},
+                                           Ending{"Sigsegv", SIGSEGV, "", 128 + SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
