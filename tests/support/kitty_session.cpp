@@ -200,15 +200,8 @@ pid_t start_background(const std::string& command, const std::string& log) {
   return static_cast<pid_t>(std::atoi(pid.c_str()));
 }
 
-}  // namespace
-
-bool kitty_start(KittySession& s, std::string* why) {
-  for (const char* tool : {"kitty", "Xvfb", "xdotool"}) {
-    if (!have_command(tool)) {
-      *why = std::string(tool) + " is not installed";
-      return false;
-    }
-  }
+// Xvfb, then kitty with its shell; false with the reason when either fails.
+bool start_once(KittySession& s, std::string* why) {
   char tmpl[] = "/tmp/memorilux-kitty-XXXXXX";
   if (!mkdtemp(tmpl)) {
     *why = "no temporary folder";
@@ -273,6 +266,20 @@ bool kitty_start(KittySession& s, std::string* why) {
   shell_output(xdotool(s) + "windowfocus " + s.window + " mousemove --window " + s.window +
                " 100 100 2>&1");
   return true;
+}
+
+}  // namespace
+
+// A start can fail on a machine busy enough to keep kitty from drawing its
+// shell in time: once more before giving up.
+bool kitty_start(KittySession& s, std::string* why) {
+  for (const char* tool : {"kitty", "Xvfb", "xdotool"}) {
+    if (!have_command(tool)) {
+      *why = std::string(tool) + " is not installed";
+      return false;
+    }
+  }
+  return start_once(s, why) || start_once(s, why);
 }
 
 void kitty_stop(KittySession& s) {
