@@ -449,7 +449,7 @@ void emit_report(const KeyReport& r, Output& o) {
 // What the terminal answered: the protocol's flags or its device attributes.
 void note_answer(KeyDecoder& d, const unsigned char* p, int length, unsigned char final_byte) {
   if (final_byte == ATTRIBUTES_FINAL) {
-    d.attributes_answered = true;
+    ++d.attributes_answers;
     return;
   }
   int flags = first_parameter(p, length);

@@ -48,11 +48,12 @@ struct KeyDecoder {
   // Caps Lock as the protocol's reports tell it, once one has come.
   bool caps_lock_known;
   bool caps_lock;
-  // Answers the terminal gave, noted until the device clears them: the
-  // protocol's flags ("CSI ? flags u") and the device attributes ("CSI ? ... c").
+  // Answers the terminal gave: the protocol's flags ("CSI ? flags u"), noted
+  // until the device clears them, and how many device attributes answers
+  // ("CSI ? ... c") came.
   bool flags_answered;
   int flags_answer;
-  bool attributes_answered;
+  int attributes_answers;
 };
 
 void key_decoder_reset(KeyDecoder& d);

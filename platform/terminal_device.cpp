@@ -69,8 +69,11 @@ struct Terminal {
   unsigned stops;  // times the program was stopped and continued
   KeyDecoder decoder;
   KeyQueue keys;
-  bool keyboard_asked;     // whether the terminal has the keyboard protocol was asked
+  bool keyboard_asked;     // the terminal was asked whether it has the keyboard protocol
   bool keyboard_protocol;  // it has: its flags are pushed while the terminal is taken
+  // Device attributes answers asked for so far, and when the last is due.
+  int attributes_asked;
+  uint64_t answers_due_ms;
   CapsLockSources caps_lock;
   bool tone_pending;
   unsigned tone_hertz;
@@ -135,16 +138,18 @@ void take_terminal() {
   crash_restore_screen_taken(true);
 }
 
-void drain_key_reports();
+void ask_attributes(const char* request);
+void read_due_answers();
 
-// The shell's screen, keyboard and modes back, once the bytes are out.
+// The shell's screen, keyboard and modes back, once the bytes are out, and
+// no answer of the terminal's left for the shell to read as typed.
 void give_terminal_back() {
   if (!tty.taken) return;
   if (tty.keyboard_protocol) output_bytes(tty.out, KEYBOARD_PROTOCOL_POP);
   output_leave_screen(tty.out);
-  if (tty.keyboard_protocol) output_bytes(tty.out, KEYBOARD_PROTOCOL_SENTINEL);
+  if (tty.keyboard_protocol) ask_attributes(KEYBOARD_PROTOCOL_SENTINEL);
   output_flush(tty.out);
-  if (tty.keyboard_protocol) drain_key_reports();
+  read_due_answers();
   crash_restore_screen_taken(false);
   terminal_modes_give_back(tty.modes);
   tty.taken = false;
@@ -228,10 +233,9 @@ void use_keyboard_protocol() {
   }
 }
 
-// An answer that comes after the wait (a slow link) still counts.
+// The answers come as input, whenever the terminal sends them.
 void note_keyboard_answers() {
-  if (tty.keyboard_asked && !tty.keyboard_protocol &&
-      keyboard_protocol_answer(tty.decoder, 0) == KeyboardProtocolAnswer::present)
+  if (tty.keyboard_asked && !tty.keyboard_protocol && tty.decoder.flags_answered)
     use_keyboard_protocol();
   if (tty.decoder.caps_lock_known) caps_lock_report(tty.caps_lock, tty.decoder.caps_lock);
 }
@@ -251,40 +255,43 @@ int signal_keys_out(int* codes, int n) {
   return kept;
 }
 
-void pump_input(int timeout_ms);
+// Sends a request whose last part asks for the device attributes; the answer
+// is due within KEYBOARD_PROTOCOL_SENTINEL_WAIT_MS.
+void ask_attributes(const char* request) {
+  output_bytes(tty.out, request);
+  ++tty.attributes_asked;
+  tty.answers_due_ms = monotonic_ms() + KEYBOARD_PROTOCOL_SENTINEL_WAIT_MS;
+}
 
-// Reads, and drops, what the terminal sent before it took the pop, up to the
-// sentinel's answer; a hang-up or no answer in time ends it too.
-void drain_key_reports() {
-  tty.decoder.attributes_answered = false;
-  uint64_t start = monotonic_ms();
+// Answers not read yet would reach the shell as typed text: the start's,
+// when the program ends before it ever reads a key, and after the pop, the
+// reports the terminal sent before it took it (keys released just after the
+// one that ends or stops the program), up to the sentinel's answer. They are
+// read and dropped, a byte at a time so that what follows the last answer
+// stays for the shell, until due (at once when that is past); a terminal
+// whose answer doesn't come by then is not waited for again.
+void read_due_answers() {
   int out[KEY_DECODER_MAX_OUT];
-  while (!tty.decoder.attributes_answered) {
-    int left = KEYBOARD_PROTOCOL_WAIT_MS - static_cast<int>(monotonic_ms() - start);
-    pollfd p = {tty.in_fd, POLLIN, 0};
-    if (left <= 0 || poll(&p, 1, left) <= 0) return;
-    unsigned char buf[READ_CHUNK];
-    ssize_t n = ::read(tty.in_fd, buf, sizeof buf);
-    if (n <= 0) return;
+  while (tty.decoder.attributes_answers < tty.attributes_asked) {
     uint64_t now = monotonic_ms();
-    for (ssize_t i = 0; i < n; ++i) key_decoder_feed(tty.decoder, buf[i], now, out);
+    int left = now < tty.answers_due_ms ? static_cast<int>(tty.answers_due_ms - now) : 0;
+    pollfd p = {tty.in_fd, POLLIN, 0};
+    unsigned char b = 0;
+    if (poll(&p, 1, left) <= 0 || ::read(tty.in_fd, &b, 1) != 1) {
+      tty.attributes_asked = tty.decoder.attributes_answers;
+      return;
+    }
+    key_decoder_feed(tty.decoder, b, now, out);
   }
 }
 
-// Asks whether the terminal has the protocol and waits, up to a bound, for
-// the answers; keys typed meanwhile are kept.
+// Asks whether the terminal has the protocol; the answers are read with the
+// keys, and nothing waits for them.
 void ask_keyboard_protocol() {
   tty.keyboard_asked = true;
-  tty.decoder.flags_answered = tty.decoder.attributes_answered = false;
-  output_bytes(tty.out, KEYBOARD_PROTOCOL_ASK);
+  tty.decoder.flags_answered = false;
+  ask_attributes(KEYBOARD_PROTOCOL_ASK);
   output_flush(tty.out);
-  uint64_t asked = monotonic_ms();
-  // The input read meanwhile takes the protocol into use once its answer is in.
-  for (;;) {
-    int waited = static_cast<int>(monotonic_ms() - asked);
-    if (keyboard_protocol_answer(tty.decoder, waited) != KeyboardProtocolAnswer::awaited) return;
-    pump_input(KEYBOARD_PROTOCOL_WAIT_MS - waited);
-  }
 }
 
 // ---- input --------------------------------------------------------------
@@ -485,6 +492,7 @@ bool terminal_device_open_fds(int in_fd, int out_fd, const char** error_message)
   key_decoder_reset(tty.decoder);
   key_queue_clear(tty.keys);
   tty.keyboard_asked = tty.keyboard_protocol = false;
+  tty.attributes_asked = 0;
   // The lights of this machine's keyboards say nothing about a remote user's.
   bool remote = std::getenv("SSH_CONNECTION") || std::getenv("SSH_TTY");
   caps_lock_sources_open(tty.caps_lock, in_fd, CAPS_LOCK_LIGHTS, remote);

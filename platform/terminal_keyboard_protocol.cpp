@@ -3,13 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-KeyboardProtocolAnswer keyboard_protocol_answer(const KeyDecoder& d, int waited_ms) {
-  if (d.flags_answered) return KeyboardProtocolAnswer::present;
-  if (d.attributes_answered || waited_ms >= KEYBOARD_PROTOCOL_WAIT_MS)
-    return KeyboardProtocolAnswer::absent;
-  return KeyboardProtocolAnswer::awaited;
-}
-
 int keyboard_protocol_key_signal(const termios& modes, int code) {
   if (!(modes.c_lflag & ISIG)) return 0;
   const struct {

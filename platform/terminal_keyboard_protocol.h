@@ -1,17 +1,18 @@
 // The keyboard enhancement protocol ("CSI u", as kitty introduced it) as the
 // terminal device speaks it. At start the device asks for the protocol's
-// flags followed by the primary device attributes: every terminal answers the
-// latter, so one without the protocol answers only that and costs no
-// timeout; the wait is bounded for one that answers nothing. Where the
-// protocol is there, the device pushes flags that report every key as an
-// escape code with its modifiers (lock keys and releases included, with the
-// text each key types) each time it takes the terminal, and pops them each
-// time it gives the terminal back, the crash restore included.
+// flags followed by the primary device attributes, which every terminal
+// answers (a sentinel: one without the protocol answers only that). Nothing
+// waits for the answers: they come as input, are noted by the key decoder
+// whenever they are read, and the flags' answer takes the protocol into use
+// from then on; keys that come before it are the terminal's usual ones. So a
+// terminal without the protocol, or one that answers nothing, costs no time.
+// Where the protocol is there, the device pushes flags that report every key
+// as an escape code with its modifiers (lock keys and releases included,
+// with the text each key types) each time it takes the terminal, and pops
+// them each time it gives the terminal back, the crash restore included.
 #pragma once
 
 #include <termios.h>
-
-#include "platform/key_decoder.h"
 
 inline constexpr const char* KEYBOARD_PROTOCOL_ASK = "\033[?u\033[c";
 // Flags 1 (Esc and modified keys as reports), 2 (releases and repeats),
@@ -23,15 +24,8 @@ inline constexpr const char* KEYBOARD_PROTOCOL_POP = "\033[<u";
 // before it took the pop (keys released just after the key that ends or
 // stops the program), which are read up to it rather than left to the shell.
 inline constexpr const char* KEYBOARD_PROTOCOL_SENTINEL = "\033[c";
-// The longest the start waits for the answers, and the leaving for the sentinel's.
-inline constexpr int KEYBOARD_PROTOCOL_WAIT_MS = 150;
-
-enum class KeyboardProtocolAnswer { awaited, present, absent };
-
-// What the answers the decoder noted so far say, waited_ms after asking: the
-// flags' answer tells the protocol is there; the device attributes without
-// it, or no answer in time, that it is not.
-KeyboardProtocolAnswer keyboard_protocol_answer(const KeyDecoder& d, int waited_ms);
+// The longest the leaving waits for the sentinel's answer.
+inline constexpr int KEYBOARD_PROTOCOL_SENTINEL_WAIT_MS = 150;
 
 // With the protocol, the keys the terminal's driver turns into signals
 // (Ctrl-C, Ctrl-\, Ctrl-Z) come as reports: the signal a decoded key stands

@@ -309,7 +309,7 @@ struct AnswerCase {
   bool protocol;  // whether the decoder reads reports already
   bool flags_answered;
   int flags;
-  bool attributes_answered;
+  int attributes_answers;
   Codes codes;
 };
 
@@ -330,34 +330,35 @@ TEST_P(AnswersAreNoted, NotTakenAsKeys) {
   if (c.flags_answered) {
     EXPECT_EQ(d.flags_answer, c.flags);
   }
-  EXPECT_EQ(d.attributes_answered, c.attributes_answered);
+  EXPECT_EQ(d.attributes_answers, c.attributes_answers);
   if (!c.protocol) {
     EXPECT_FALSE(d.caps_lock_known) << "an answer taken as a report";
   }
 }
 
 const AnswerCase ANSWER_CASES[] = {
-    {"kitty before the push", "\033[?0u\033[?62;c", false, true, 0, true, {}},
-    {"flags pushed", "\033[?11u", true, true, 11, false, {}},
-    {"no protocol: attributes only", "\033[?62;c", false, false, 0, true, {}},
+    {"kitty before the push", "\033[?0u\033[?62;c", false, true, 0, 1, {}},
+    {"flags pushed", "\033[?11u", true, true, 11, 0, {}},
+    {"no protocol: attributes only", "\033[?62;c", false, false, 0, 1, {}},
     {"xterm's long attributes",
      "\033[?64;1;2;4;6;9;15;16;17;18;21;22;28;29c",
      false,
      false,
      0,
-     true,
+     1,
      {}},
-    {"vt100 attributes", "\033[?1;2c", false, false, 0, true, {}},
-    {"keys around the answers", "a\033[?27u\033[?62;cb", false, true, 27, true, {'a', 'b'}},
+    {"vt100 attributes", "\033[?1;2c", false, false, 0, 1, {}},
+    {"each answer counts", "\033[?62;c\033[?62;c", true, false, 0, 2, {}},
+    {"keys around the answers", "a\033[?27u\033[?62;cb", false, true, 27, 1, {'a', 'b'}},
     {"keys typed as reports around them",
      "\033[97;;97u\033[?0u\033[?62;c\033[13u",
      true,
      true,
      0,
-     true,
+     1,
      {'a', KEY_ENTER}},
-    {"a cursor position report is neither", "\033[12;40R", false, false, 0, false, {}},
-    {"secondary attributes are neither", "\033[>1;4000;15c", false, false, 0, false, {}},
+    {"a cursor position report is neither", "\033[12;40R", false, false, 0, 0, {}},
+    {"secondary attributes are neither", "\033[>1;4000;15c", false, false, 0, 0, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(KeyDecoderProtocol, AnswersAreNoted, testing::ValuesIn(ANSWER_CASES),
@@ -369,9 +370,9 @@ TEST(KeyDecoderProtocol, AnswerSpreadOverReads) {
   EXPECT_TRUE(feed(d, "\033[?", START_MS).empty());
   EXPECT_TRUE(feed(d, "0u\033[?6", START_MS + 5).empty());
   EXPECT_TRUE(d.flags_answered);
-  EXPECT_FALSE(d.attributes_answered);
+  EXPECT_EQ(d.attributes_answers, 0);
   EXPECT_TRUE(feed(d, "2;c", START_MS + 10).empty());
-  EXPECT_TRUE(d.attributes_answered);
+  EXPECT_EQ(d.attributes_answers, 1);
 }
 
 // Whatever bytes arrive, every code is a key code (1..511).

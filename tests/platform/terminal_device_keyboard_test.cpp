@@ -1,7 +1,8 @@
 // The terminal device on a pseudo-terminal playing a terminal with the
 // keyboard enhancement protocol, one without it, and one that answers
-// nothing: the question at start, the flags pushed with the program's screen
-// and popped before the shell's, the reports read as keys and Caps Lock.
+// nothing: the question at start, which nothing waits for, the flags pushed
+// with the program's screen once the answer is read and popped before the
+// shell's, the reports read as keys and Caps Lock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "platform/device.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_keyboard_protocol.h"
 
@@ -94,8 +96,9 @@ size_t position(const std::string& text, const std::string& part) {
 }
 
 TEST_F(PlayedTerminal, WithTheProtocolFlagsArePushedWithTheScreenAndPoppedBeforeLeaving) {
-  send(KITTY_ANSWERS);  // in the terminal's buffer before the question: read after it
-  EXPECT_LT(enter(), 100ms) << "the answers were there";
+  EXPECT_LT(enter(), 100ms);
+  send(KITTY_ANSWERS);
+  EXPECT_FALSE(device().key_waiting()) << "the answers are no key";
   std::string taken = output();
   size_t ask = position(taken, KEYBOARD_PROTOCOL_ASK),
          push = position(taken, KEYBOARD_PROTOCOL_PUSH);
@@ -134,9 +137,8 @@ TEST_F(PlayedTerminal, WithTheProtocolFlagsArePushedWithTheScreenAndPoppedBefore
 }
 
 TEST_F(PlayedTerminal, WithoutTheProtocolNothingIsPushedAndKeysAreAsBefore) {
-  send(ATTRIBUTES_ONLY);
-  EXPECT_LT(enter(), 100ms) << "the attributes settle it";
-  send("\033[27u\033[A");
+  enter();
+  send(std::string(ATTRIBUTES_ONLY) + "\033[27u\033[A");
   EXPECT_EQ(device().read_key(), 256 + 72) << "a report is no key without the protocol";
   device().leave_full_screen();
   std::string all = output();
@@ -146,17 +148,38 @@ TEST_F(PlayedTerminal, WithoutTheProtocolNothingIsPushedAndKeysAreAsBefore) {
       << "the only attributes request is the one asked with the flags";
 }
 
-TEST_F(PlayedTerminal, SilenceCostsTheBoundedWaitAndKeysTypedMeanwhileStay) {
+TEST_F(PlayedTerminal, SilenceCostsNothingAndAnAnswerCountsWheneverItComes) {
   send("ab");
-  auto waited = enter();
-  EXPECT_GE(waited, std::chrono::milliseconds(KEYBOARD_PROTOCOL_WAIT_MS - 5));
-  EXPECT_LT(waited, std::chrono::milliseconds(KEYBOARD_PROTOCOL_WAIT_MS + 200));
+  EXPECT_LT(enter(), 100ms) << "the start waited for answers";
   EXPECT_EQ(device().read_key(), 'a');
   EXPECT_EQ(device().read_key(), 'b');
-  // The flags' answer coming late still takes the protocol into use.
-  send("\033[?0u\033[?62;cz");
-  EXPECT_EQ(device().read_key(), 'z');
+  EXPECT_EQ(position(output(), KEYBOARD_PROTOCOL_PUSH), std::string::npos);
+  // Keys before the answer are the terminal's usual ones; after it, reports.
+  send("\033[A\033[?0u\033[?62;c");
+  EXPECT_EQ(device().read_key(), 256 + 72);
   EXPECT_NE(position(output(), KEYBOARD_PROTOCOL_PUSH), std::string::npos);
+  send("\033[122;;122u\033[122;1:3u");
+  EXPECT_EQ(device().read_key(), 'z');
+}
+
+// A program that ends (or stops) before it reads a key leaves the answers
+// unread: they are taken as it leaves, and what was typed after them stays
+// for the shell.
+TEST_F(PlayedTerminal, AnswersNotReadYetAreTakenAtLeavingAndWhatFollowsStays) {
+  enter();
+  send(std::string(KITTY_ANSWERS) + "ls\r");
+  std::this_thread::sleep_for(20ms);
+  device().leave_full_screen();
+  std::string left;
+  char buf[16];
+  pollfd p = {slave, POLLIN, 0};
+  while (poll(&p, 1, 0) > 0) {
+    ssize_t n = read(slave, buf, sizeof buf);
+    if (n <= 0) break;
+    left.append(buf, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(left, "ls\r");
+  EXPECT_EQ(position(output(), KEYBOARD_PROTOCOL_POP), std::string::npos) << "never pushed";
 }
 
 }  // namespace

@@ -4,55 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <cstdint>
-#include <string>
-
 namespace {
-
-using Answer = KeyboardProtocolAnswer;
-
-struct AnswerCase {
-  const char* name;
-  std::string answers;  // what the terminal sent back so far
-  int waited_ms;
-  Answer answer;
-};
-
-void PrintTo(const AnswerCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string test_name(const char* name) {
-  std::string s;
-  for (const char* p = name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return s;
-}
-
-class ProtocolAnswers : public testing::TestWithParam<AnswerCase> {};
-
-TEST_P(ProtocolAnswers, SettleWhetherTheTerminalHasIt) {
-  const AnswerCase& c = GetParam();
-  KeyDecoder d;
-  key_decoder_reset(d);
-  int out[KEY_DECODER_MAX_OUT];
-  for (unsigned char b : c.answers) key_decoder_feed(d, b, 1000, out);
-  EXPECT_EQ(keyboard_protocol_answer(d, c.waited_ms), c.answer);
-}
-
-const AnswerCase ANSWER_CASES[] = {
-    {"kitty: flags then attributes", "\033[?0u\033[?62;c", 5, Answer::present},
-    {"flags with the attributes still to come", "\033[?0u", 5, Answer::present},
-    {"flags after the wait", "\033[?0u", KEYBOARD_PROTOCOL_WAIT_MS + 50, Answer::present},
-    {"attributes only: no protocol", "\033[?1;2c", 5, Answer::absent},
-    {"nothing yet", "", KEYBOARD_PROTOCOL_WAIT_MS - 1, Answer::awaited},
-    {"nothing in time", "", KEYBOARD_PROTOCOL_WAIT_MS, Answer::absent},
-    {"keys typed meanwhile are no answer", "abc\033[A", 5, Answer::awaited},
-    {"half an answer", "\033[?0", 5, Answer::awaited},
-};
-
-INSTANTIATE_TEST_SUITE_P(KeyboardProtocol, ProtocolAnswers, testing::ValuesIn(ANSWER_CASES),
-                         [](const auto& info) { return test_name(info.param.name); });
 
 termios program_modes() {
   termios t{};
