@@ -140,6 +140,7 @@ void take_terminal() {
 
 void ask_attributes(const char* request);
 void read_due_answers();
+void note_keyboard_answers();
 
 // The shell's screen, keyboard and modes back, once the bytes are out, and
 // no answer of the terminal's left for the shell to read as typed.
@@ -153,6 +154,7 @@ void give_terminal_back() {
   crash_restore_screen_taken(false);
   terminal_modes_give_back(tty.modes);
   tty.taken = false;
+  note_keyboard_answers();  // an answer read just now counts when taken again
 }
 
 // Takes the terminal again after the process was stopped (the shell may have

@@ -163,8 +163,8 @@ TEST_F(PlayedTerminal, SilenceCostsNothingAndAnAnswerCountsWheneverItComes) {
 }
 
 // A program that ends (or stops) before it reads a key leaves the answers
-// unread: they are taken as it leaves, and what was typed after them stays
-// for the shell.
+// unread: they are taken as it leaves, what was typed after them stays for
+// the shell, and after a stop the protocol is used once it is back.
 TEST_F(PlayedTerminal, AnswersNotReadYetAreTakenAtLeavingAndWhatFollowsStays) {
   enter();
   send(std::string(KITTY_ANSWERS) + "ls\r");
@@ -180,6 +180,9 @@ TEST_F(PlayedTerminal, AnswersNotReadYetAreTakenAtLeavingAndWhatFollowsStays) {
   }
   EXPECT_EQ(left, "ls\r");
   EXPECT_EQ(position(output(), KEYBOARD_PROTOCOL_POP), std::string::npos) << "never pushed";
+  // The flags' answer read on leaving counts once the screen is taken again.
+  enter();
+  EXPECT_NE(position(output(), KEYBOARD_PROTOCOL_PUSH), std::string::npos);
 }
 
 }  // namespace
