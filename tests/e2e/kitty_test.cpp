@@ -151,6 +151,20 @@ TEST_F(KittyEndToEnd, CtrlZGivesTheKeyboardBackAndFgTakesTheProtocolAgain) {
   expect_keyboard_given_back(0);
 }
 
+// The window closed: nothing to give back to, and nothing to wait for.
+TEST_F(KittyEndToEnd, AHangUpEndsTheProgramAtOnce) {
+  start_program();
+  go_to_answer_field();
+  auto closed = Clock::now();
+  kitty_close_window(kitty);
+  EXPECT_TRUE(tmux_wait_until([&] { return !kitty_process_alive(pid); }, 2s))
+      << "the program outlived its terminal";
+  RecordProperty(
+      "ended_after_hang_up_ms",
+      static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed).count()));
+}
+
 struct Ending {
   const char* name;
   int signal;        // sent to the program, or 0 when typed

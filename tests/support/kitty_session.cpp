@@ -55,12 +55,8 @@ std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
-// Running, and not a zombie left for whoever adopted it to reap.
 bool process_alive(pid_t pid) {
-  if (pid <= 0 || kill(pid, 0) != 0) return false;
-  std::string stat = read_text("/proc/" + std::to_string(pid) + "/stat");
-  size_t end = stat.rfind(')');
-  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+  return kitty_process_alive(pid);
 }
 
 // Ends a process this session started, by its id: politely, then for good.
@@ -293,6 +289,18 @@ void kitty_stop(KittySession& s) {
 void kitty_run(KittySession& s, const std::string& command_line) {
   remote_command(s, "send-text", "{\"data\":" + json_string("text:" + command_line + "\r") + "}",
                  false);
+}
+
+void kitty_close_window(KittySession& s) {
+  remote_command(s, "close-window", "{}", false);
+}
+
+// Running, and not a zombie left for whoever adopted it to reap.
+bool kitty_process_alive(int pid) {
+  if (pid <= 0 || kill(pid, 0) != 0) return false;
+  std::string stat = read_text("/proc/" + std::to_string(pid) + "/stat");
+  size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
 }
 
 void kitty_keys(KittySession& s, const std::vector<std::string>& keys) {

@@ -48,6 +48,11 @@ bool kitty_wait_for(KittySession& s, const std::string& text,
 bool kitty_wait_gone(KittySession& s, const std::string& text,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
+// Closes kitty's window as a desktop would: the terminal hangs up.
+void kitty_close_window(KittySession& s);
+// Whether a process is running (not ended, and not a zombie either).
+bool kitty_process_alive(int pid);
+
 // Runs the program from the shell so that its process id is noted; answers
 // the id, or 0 when it never started.
 int kitty_run_program(KittySession& s, const std::string& arguments = "");
