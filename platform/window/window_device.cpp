@@ -1,0 +1,379 @@
+// The window device: the screen model shown as the VGA's text mode in an SDL
+// window, keys from the window system, tones through the sound card.
+#include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/window/vga_render.h"
+#include "platform/window/window_audio.h"
+#include "platform/window/window_keys.h"
+#include "platform/window_module.h"
+
+namespace {
+
+constexpr const char* WINDOW_TITLE = "Memorilux";
+constexpr const char* MESSAGE_NO_WINDOW = "memorilux: no se puede abrir la ventana: ";
+
+// The VGA's cursor: 16 frames on and 16 off at 70 Hz.
+constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
+// How long a key-waiting test waits for an event before it answers no, so a
+// polling prompt stays idle yet follows Caps Lock.
+constexpr int KEY_POLL_WAIT_MS = 15;
+constexpr int MAX_SCALE = 16;
+
+constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+constexpr int KEY_QUEUE_SIZE = 256;
+constexpr int MAX_TEXT_CODES = 32;
+
+struct KeyQueue {
+  int codes[KEY_QUEUE_SIZE];
+  int head;
+  int count;
+};
+
+struct Window {
+  ScreenModel* model;
+  SDL_Window* window;
+  SDL_Renderer* renderer;
+  SDL_Texture* texture;
+  std::unique_ptr<uint32_t[]> pixels;
+  ScreenModel shown;  // what the window shows now
+  bool shown_cursor_on;
+  bool stale;  // the window must be drawn again whatever the model says
+  Uint32 blink_epoch;
+  Uint32 quit_event;  // the event that a quit signal turns into
+  volatile sig_atomic_t quit_signal;
+  KeyQueue keys;
+  bool tone_pending;
+  unsigned tone_hertz;
+};
+
+Window win;
+
+// ---- the key queue ------------------------------------------------------
+
+void queue_push(int code) {
+  if (code <= 0 || win.keys.count == KEY_QUEUE_SIZE) return;
+  win.keys.codes[(win.keys.head + win.keys.count++) % KEY_QUEUE_SIZE] = code;
+}
+
+int queue_pop() {
+  int code = win.keys.codes[win.keys.head];
+  win.keys.head = (win.keys.head + 1) % KEY_QUEUE_SIZE;
+  --win.keys.count;
+  return code;
+}
+
+// ---- signals ------------------------------------------------------------
+
+// The quit signals are blocked in every thread and taken by one that waits
+// for them (at no cost) and wakes the event loop with a quit event.
+void* wait_for_quit_signal(void*) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : QUIT_SIGNALS) sigaddset(&set, s);
+  int sig = 0;
+  if (sigwait(&set, &sig) != 0) return nullptr;
+  win.quit_signal = sig;
+  SDL_Event event{};
+  event.type = win.quit_event;
+  SDL_PushEvent(&event);
+  return nullptr;
+}
+
+void block_quit_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : QUIT_SIGNALS) sigaddset(&set, s);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+bool start_signal_thread() {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, wait_for_quit_signal, nullptr) != 0) return false;
+  pthread_detach(thread);
+  return true;
+}
+
+void close_window();
+
+// Ends the process as the signal would have, with the window closed.
+[[noreturn]] void end_by_signal(int sig) {
+  close_window();
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+// ---- drawing ------------------------------------------------------------
+
+bool cursor_blinks() {
+  return !cursor_is_hidden(*win.model);
+}
+
+bool cursor_phase_on(Uint32 now) {
+  return ((now - win.blink_epoch) / CURSOR_BLINK_MS) % 2 == 0;
+}
+
+Uint32 ms_to_next_blink(Uint32 now) {
+  return CURSOR_BLINK_MS - (now - win.blink_epoch) % CURSOR_BLINK_MS;
+}
+
+// The largest whole scale at which the picture fits the area, or, for an
+// area smaller than the picture, the fraction that keeps it whole.
+SDL_Rect picture_place(int width, int height) {
+  int scale = width / VGA_WIDTH < height / VGA_HEIGHT ? width / VGA_WIDTH : height / VGA_HEIGHT;
+  int w = VGA_WIDTH * scale, h = VGA_HEIGHT * scale;
+  if (scale < 1) {
+    bool width_bound =
+        static_cast<long>(width) * VGA_HEIGHT < static_cast<long>(height) * VGA_WIDTH;
+    w = width_bound ? width : height * VGA_WIDTH / VGA_HEIGHT;
+    h = width_bound ? width * VGA_HEIGHT / VGA_WIDTH : height;
+  }
+  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+// Draws the window when the model or the cursor's phase changed since it was
+// last drawn: what it shows is what the program drew before it waits.
+void present() {
+  Uint32 now = SDL_GetTicks();
+  bool cursor_on = cursor_blinks() && cursor_phase_on(now);
+  bool same = !win.stale && cursor_on == win.shown_cursor_on &&
+              std::memcmp(&win.shown, win.model, sizeof win.shown) == 0;
+  if (same) return;
+  vga_render(*win.model, cursor_on, win.pixels.get());
+  SDL_UpdateTexture(win.texture, nullptr, win.pixels.get(), VGA_WIDTH * sizeof(uint32_t));
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(win.renderer, &width, &height);
+  SDL_Rect place = picture_place(width, height);
+  SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(win.renderer);
+  SDL_RenderCopy(win.renderer, win.texture, nullptr, &place);
+  SDL_RenderPresent(win.renderer);
+  std::memcpy(&win.shown, win.model, sizeof win.shown);
+  win.shown_cursor_on = cursor_on;
+  win.stale = false;
+}
+
+void toggle_full_screen() {
+  bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  win.stale = true;
+}
+
+// ---- events -------------------------------------------------------------
+
+void handle_event(const SDL_Event& e) {
+  if (e.type == win.quit_event) end_by_signal(win.quit_signal);
+  switch (e.type) {
+    case SDL_QUIT:
+      close_window();
+      std::exit(0);
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        close_window();
+        std::exit(0);
+      }
+      win.stale = true;  // exposed, resized, restored: draw it all again
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      win.stale = true;
+      break;
+    case SDL_KEYDOWN:
+      if (window_is_full_screen_toggle(e.key.keysym.sym, e.key.keysym.mod)) {
+        if (!e.key.repeat) toggle_full_screen();
+      } else {
+        queue_push(window_key_code(e.key.keysym.sym, e.key.keysym.mod));
+      }
+      break;
+    case SDL_TEXTINPUT: {
+      int codes[MAX_TEXT_CODES];
+      int n = window_text_codes(e.text.text, codes, MAX_TEXT_CODES);
+      for (int i = 0; i < n; ++i) queue_push(codes[i]);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Draws what changed, then waits up to timeout_ms (-1: no limit) for events,
+// waking for the cursor's blink, and handles every event there is.
+void pump(int timeout_ms) {
+  present();
+  Uint32 now = SDL_GetTicks();
+  if (cursor_blinks()) {
+    int blink = static_cast<int>(ms_to_next_blink(now));
+    if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
+  }
+  SDL_Event e;
+  bool got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+  if (got) {
+    handle_event(e);
+    while (SDL_PollEvent(&e)) handle_event(e);
+  }
+  present();
+}
+
+bool shown_on_desktop() {
+  return (SDL_GetWindowFlags(win.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+// ---- the device ---------------------------------------------------------
+
+void enter_full_screen() {
+  win.stale = true;
+  present();
+}
+
+void leave_full_screen() {}
+
+int read_key() {
+  while (win.keys.count == 0) pump(-1);
+  return queue_pop();
+}
+
+bool key_waiting() {
+  if (win.keys.count > 0) return true;
+  pump(KEY_POLL_WAIT_MS);
+  return win.keys.count > 0;
+}
+
+bool caps_lock() {
+  return window_caps_lock(static_cast<uint16_t>(SDL_GetModState()));
+}
+
+void tone_start(unsigned hertz) {
+  win.tone_pending = true;
+  win.tone_hertz = hertz;
+}
+
+void tone_stop() {
+  win.tone_pending = false;
+}
+
+// Only time the window can be seen counts, so a number is shown for its
+// whole time even if the window was minimised meanwhile.
+void delay(unsigned ms) {
+  present();
+  if (win.tone_pending) {
+    win.tone_pending = false;
+    window_audio_tone(win.tone_hertz, ms);
+  }
+  Uint32 left = ms;
+  Uint32 last = SDL_GetTicks();
+  while (left > 0) {
+    bool seen = shown_on_desktop();
+    pump(seen ? static_cast<int>(left) : -1);
+    Uint32 now = SDL_GetTicks();
+    Uint32 passed = now - last;
+    last = now;
+    if (seen) left -= passed < left ? passed : left;
+  }
+}
+
+uint32_t ticks_since_midnight() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  uint64_t seconds = static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec;
+  uint64_t ms = seconds * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+  return static_cast<uint32_t>(ms * 1193180 / 65536 / 1000);
+}
+
+void service() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e);
+  present();
+}
+
+const Device WINDOW_DEVICE = {
+    enter_full_screen, leave_full_screen, read_key, key_waiting,          caps_lock,
+    tone_start,        tone_stop,         delay,    ticks_since_midnight, service};
+
+// ---- opening and closing ------------------------------------------------
+
+// The largest whole scale of the picture that fits the display, at least 1.
+int scale_for_display() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = 1;
+  while (scale < MAX_SCALE && VGA_WIDTH * (scale + 1) <= usable.w &&
+         VGA_HEIGHT * (scale + 1) <= usable.h)
+    ++scale;
+  return scale;
+}
+
+const Device* failure(const char** error) {
+  static char message[256];
+  std::snprintf(message, sizeof message, "%s%s", MESSAGE_NO_WINDOW, SDL_GetError());
+  *error = message;
+  close_window();
+  return nullptr;
+}
+
+const Device* open_window(ScreenModel* model, const char** error) {
+  win.model = model;
+  block_quit_signals();  // before SDL starts its threads, which inherit it
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A picture of 720x400 redrawn a few times a second needs no graphics
+  // card: drawing in memory keeps the GL drivers (tens of MiB) unloaded.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return failure(error);
+  win.quit_event = SDL_RegisterEvents(1);
+  int scale = scale_for_display();
+  win.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                VGA_WIDTH * scale, VGA_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+  if (!win.window) return failure(error);
+  win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+  if (!win.renderer) return failure(error);
+  win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  VGA_WIDTH, VGA_HEIGHT);
+  if (!win.texture) return failure(error);
+  win.pixels = std::make_unique<uint32_t[]>(VGA_PIXELS);
+  if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread()) return failure(error);
+  win.blink_epoch = SDL_GetTicks();
+  win.stale = true;
+  SDL_StartTextInput();
+  return &WINDOW_DEVICE;
+}
+
+void close_window() {
+  window_audio_close();
+  if (win.texture) SDL_DestroyTexture(win.texture);
+  if (win.renderer) SDL_DestroyRenderer(win.renderer);
+  if (win.window) SDL_DestroyWindow(win.window);
+  win.texture = nullptr;
+  win.renderer = nullptr;
+  win.window = nullptr;
+  SDL_Quit();
+}
+
+void close_sound_card() {
+  window_audio_close();
+}
+
+const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, window_audio_tone,
+                             close_sound_card};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const WindowModule* memorilux_window_module() {
+  return &MODULE;
+}
