@@ -1,6 +1,7 @@
 #include "platform/window_loader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -19,6 +20,9 @@ namespace {
 constexpr const char* MESSAGE_NO_MODULE =
     "memorilux: la ventana no está instalada en este sistema (falta " MEMORILUX_MODULE_DIR
     "/memorilux-window.so o SDL2).";
+
+constexpr const char* MESSAGE_NO_DISPLAY =
+    "memorilux: no hay escritorio gráfico para la ventana (DISPLAY o WAYLAND_DISPLAY).";
 
 struct Loaded {
   bool tried;
@@ -67,14 +71,36 @@ bool session_is_local() {
   return !has_value("SSH_CONNECTION") && !has_value("SSH_CLIENT") && !has_value("SSH_TTY");
 }
 
+// A desktop to open the window on (or a video driver chosen by hand).
+bool has_display() {
+  return has_value("DISPLAY") || has_value("WAYLAND_DISPLAY") || has_value("SDL_VIDEODRIVER");
+}
+
+// Runs the sound card's tone with standard error sent to /dev/null: in the
+// terminal it is the screen, and audio libraries may write there when they
+// find no sound server.
+bool tone_quietly(unsigned hertz, unsigned milliseconds) {
+  int saved = dup(STDERR_FILENO);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  bool played = loaded.module->sound_card_tone(hertz, milliseconds);
+  if (saved >= 0) dup2(saved, STDERR_FILENO);
+  if (saved >= 0) close(saved);
+  if (null >= 0) close(null);
+  return played;
+}
+
 }  // namespace
 
 bool window_wanted_by_default() {
-  return !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO) &&
-         (has_value("DISPLAY") || has_value("WAYLAND_DISPLAY"));
+  return !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO) && has_display();
 }
 
 bool window_device_open(const char** error_message) {
+  if (!has_display()) {
+    *error_message = MESSAGE_NO_DISPLAY;
+    return false;
+  }
   const WindowModule* module = load_module();
   if (!module) {
     *error_message = MESSAGE_NO_MODULE;
@@ -96,7 +122,7 @@ void window_device_close() {
 bool sound_card_tone(unsigned hertz, unsigned milliseconds) {
   if (loaded.sound_card < 0) loaded.sound_card = session_is_local() && load_module() ? 1 : 0;
   if (loaded.sound_card == 0) return false;
-  if (loaded.module->sound_card_tone(hertz, milliseconds)) return true;
+  if (tone_quietly(hertz, milliseconds)) return true;
   loaded.sound_card = 0;  // no audio device: the bell from now on
   return false;
 }

@@ -329,6 +329,9 @@ const Device* open_window(ScreenModel* model, const char** error) {
   win.model = model;
   block_quit_signals();  // before SDL starts its threads, which inherit it
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only a desktop's window: no fall back to the console's own drivers.
+  const char* x_display = std::getenv("DISPLAY");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x_display && *x_display ? "x11" : "wayland");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A picture of 720x400 redrawn a few times a second needs no graphics
   // card: drawing in memory keeps the GL drivers (tens of MiB) unloaded.

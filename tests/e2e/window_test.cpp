@@ -337,7 +337,7 @@ TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
   keys("Return");  // the bar starts on "Juego"
   ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
   keys("Return");
-  ASSERT_TRUE(wait_anywhere("ENTER", 8000ms));
+  ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));  // the answer field
   EXPECT_FALSE(wait_anywhere("MAYUSCULA", 1500ms));
   keys("Caps_Lock");
   EXPECT_TRUE(wait_anywhere("MAYUSCULA"));
