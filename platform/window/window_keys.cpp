@@ -6,33 +6,31 @@
 
 #include "platform/cp437.h"
 #include "platform/device.h"
+#include "platform/key_codes.h"
 
 namespace {
 
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_TAB = 9;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-constexpr int SCAN_SHIFT_TAB = 15;
-
 struct KeyScan {
   int32_t sdl_key;
-  int scan;
+  KeyCode code;
 };
 
-// Keys that give 256 + their scan code.
+// Keys that give an extended code.
 constexpr KeyScan EXTENDED_KEYS[] = {
-    {SDLK_F1, 59},     {SDLK_F2, 60},   {SDLK_F3, 61},   {SDLK_F4, 62},       {SDLK_F5, 63},
-    {SDLK_F6, 64},     {SDLK_F7, 65},   {SDLK_F8, 66},   {SDLK_F9, 67},       {SDLK_F10, 68},
-    {SDLK_F12, 134},   {SDLK_HOME, 71}, {SDLK_UP, 72},   {SDLK_PAGEUP, 73},   {SDLK_LEFT, 75},
-    {SDLK_RIGHT, 77},  {SDLK_END, 79},  {SDLK_DOWN, 80}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},
-    {SDLK_DELETE, 83},
+    {SDLK_F1, KEY_F1},         {SDLK_F2, KEY_F2},       {SDLK_F3, KEY_F3},
+    {SDLK_F4, KEY_F4},         {SDLK_F5, KEY_F5},       {SDLK_F6, KEY_F6},
+    {SDLK_F7, KEY_F7},         {SDLK_F8, KEY_F8},       {SDLK_F9, KEY_F9},
+    {SDLK_F10, KEY_F10},       {SDLK_F12, KEY_F12},     {SDLK_HOME, KEY_HOME},
+    {SDLK_UP, KEY_UP},         {SDLK_PAGEUP, KEY_PGUP}, {SDLK_LEFT, KEY_LEFT},
+    {SDLK_RIGHT, KEY_RIGHT},   {SDLK_END, KEY_END},     {SDLK_DOWN, KEY_DOWN},
+    {SDLK_PAGEDOWN, KEY_PGDN}, {SDLK_INSERT, KEY_INS},  {SDLK_DELETE, KEY_DEL},
 };
 
 // The keypad with Num Lock off: the keys printed under the digits.
 constexpr KeyScan KEYPAD_KEYS[] = {
-    {SDLK_KP_7, 71}, {SDLK_KP_8, 72}, {SDLK_KP_9, 73}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77},
-    {SDLK_KP_1, 79}, {SDLK_KP_2, 80}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+    {SDLK_KP_7, KEY_HOME},  {SDLK_KP_8, KEY_UP},       {SDLK_KP_9, KEY_PGUP}, {SDLK_KP_4, KEY_LEFT},
+    {SDLK_KP_6, KEY_RIGHT}, {SDLK_KP_1, KEY_END},      {SDLK_KP_2, KEY_DOWN}, {SDLK_KP_3, KEY_PGDN},
+    {SDLK_KP_0, KEY_INS},   {SDLK_KP_PERIOD, KEY_DEL},
 };
 
 bool is_keypad_digit_key(int32_t key) {
@@ -50,20 +48,20 @@ int window_key_code(int32_t sdl_key, uint16_t sdl_mod) {
     case SDLK_KP_ENTER:
       return KEY_ENTER;
     case SDLK_ESCAPE:
-      return KEY_ESCAPE;
+      return KEY_ESC;
     case SDLK_BACKSPACE:
       return KEY_BACKSPACE;
     case SDLK_TAB:
-      return shift ? EXTENDED_KEY_BASE + SCAN_SHIFT_TAB : KEY_TAB;
+      return shift ? KEY_SHIFT_TAB : KEY_TAB;
     default:
       break;
   }
   for (const KeyScan& k : EXTENDED_KEYS)
-    if (k.sdl_key == sdl_key) return EXTENDED_KEY_BASE + k.scan;
+    if (k.sdl_key == sdl_key) return k.code;
   if (is_keypad_digit_key(sdl_key)) {
     if (sdl_mod & KMOD_NUM) return 0;  // the digit comes as typed text
     for (const KeyScan& k : KEYPAD_KEYS)
-      if (k.sdl_key == sdl_key) return EXTENDED_KEY_BASE + k.scan;
+      if (k.sdl_key == sdl_key) return k.code;
     return 0;  // the 5 gives nothing
   }
   // Ctrl with a letter gives the control code, as the PC's keyboard does.

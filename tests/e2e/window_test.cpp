@@ -54,12 +54,22 @@ std::string run_output(const std::string& command) {
   return out;
 }
 
-// A private X server on a display number it chooses itself.
+// A private X server on a free display number, from a range far from the
+// usual ones and varying with the process, so parallel tests don't meet.
 struct Xvfb {
   pid_t pid = -1;
   std::string display;
 
   bool start() {
+    int first = 300 + static_cast<int>(getpid() % 2000);
+    for (int number = first; number < first + 40; ++number)
+      if (start_on(number)) return true;
+    return false;
+  }
+
+  // Starts a server on the display number; it tells its number on a pipe
+  // once it takes connections, and exits at once when the number is in use.
+  bool start_on(int number) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     pid = fork();
@@ -68,17 +78,22 @@ struct Xvfb {
       int null = open("/dev/null", O_RDWR);
       dup2(null, 1);
       dup2(null, 2);
+      std::string name = ":" + std::to_string(number);
       std::string fd = std::to_string(fds[1]);
       std::string screen = std::to_string(XVFB_WIDTH) + "x" + std::to_string(XVFB_HEIGHT) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
     char buf[32] = {0};
     ssize_t n = read(fds[0], buf, sizeof buf - 1);
     close(fds[0]);
-    if (n <= 0) return false;
+    if (n <= 0) {
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+      return false;
+    }
     display = ":" + std::to_string(std::atoi(buf));
     return true;
   }
@@ -291,7 +306,7 @@ class WindowEndToEnd : public ::testing::Test {
 };
 
 TEST_F(WindowEndToEnd, ScaledWindowShowsTheTitleInRedAndTheMenuFrameInGreen) {
-  start_game();
+  ASSERT_NO_FATAL_FAILURE(start_game());
   Capture c = capture();
   EXPECT_EQ(c.width, VGA_WIDTH * EXPECTED_SCALE);
   EXPECT_EQ(c.height, VGA_HEIGHT * EXPECTED_SCALE);
@@ -320,7 +335,7 @@ TEST_F(WindowEndToEnd, ScaledWindowShowsTheTitleInRedAndTheMenuFrameInGreen) {
 }
 
 TEST_F(WindowEndToEnd, OpensByItselfWithoutATerminalAndRightMovesTheBar) {
-  start_game(false);
+  ASSERT_NO_FATAL_FAILURE(start_game(false));
   auto bar_on = [&](const std::string& item) {
     Screen s = screen();
     if (s.empty()) return false;
@@ -333,7 +348,7 @@ TEST_F(WindowEndToEnd, OpensByItselfWithoutATerminalAndRightMovesTheBar) {
 }
 
 TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
-  start_game();
+  ASSERT_NO_FATAL_FAILURE(start_game());
   keys("Return");  // the bar starts on "Juego"
   ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
   keys("Return");
@@ -345,7 +360,7 @@ TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
 }
 
 TEST_F(WindowEndToEnd, SigtermEndsItAsTheTerminalEditionDoes) {
-  start_game();
+  ASSERT_NO_FATAL_FAILURE(start_game());
   kill(game, SIGTERM);
   int status = wait_exit();
   EXPECT_TRUE(WIFSIGNALED(status)) << status;
@@ -380,7 +395,7 @@ Sound sound_in(const std::vector<int16_t>& s) {
 
 TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
   write_file("Memori.cnf", "Sonido S\n");
-  start_game();
+  ASSERT_NO_FATAL_FAILURE(start_game());
   keys("z");
   std::this_thread::sleep_for(800ms);
   close_by_window_manager();
@@ -393,7 +408,7 @@ TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
 
 TEST_F(WindowEndToEnd, SpaceNoticeSounds100HzForOneSecond) {
   write_file("Memori.cnf", "Sonido S\nVolumen 3\n");
-  start_game();
+  ASSERT_NO_FATAL_FAILURE(start_game());
   ASSERT_TRUE(wait_anywhere("Pulsa ESPACIO"));
   std::this_thread::sleep_for(1500ms);
   keys("space");
@@ -407,7 +422,7 @@ TEST_F(WindowEndToEnd, SpaceNoticeSounds100HzForOneSecond) {
 
 TEST_F(WindowEndToEnd, SoundOffIsSilence) {
   write_file("Memori.cnf", "Sonido N\nVolumen 3\n");
-  start_game();
+  ASSERT_NO_FATAL_FAILURE(start_game());
   ASSERT_TRUE(wait_anywhere("Pulsa ESPACIO"));
   keys("space");
   ASSERT_TRUE(wait_anywhere("Salida"));
