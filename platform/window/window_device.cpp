@@ -41,10 +41,9 @@ struct KeyQueue {
 struct Window {
   ScreenModel* model;
   SDL_Window* window;
-  SDL_Renderer* renderer;
-  SDL_Texture* texture;
   std::unique_ptr<uint32_t[]> pixels;
-  ScreenModel shown;  // what the window shows now
+  SDL_Surface* picture;  // over pixels, to be blitted onto the window's surface
+  ScreenModel shown;     // what the window shows now
   bool shown_cursor_on;
   bool stale;  // the window must be drawn again whatever the model says
   Uint32 blink_epoch;
@@ -144,23 +143,69 @@ SDL_Rect picture_place(int width, int height) {
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
+// The cells that must be drawn again: on each row, the span from the first
+// to the last cell that differs from what the window shows, and the cells
+// of the cursor, where it was and where it is, when it changed.
+int changed_rects(bool cursor_on, SDL_Rect* rects) {
+  int count = 0;
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    int first = -1, last = -1;
+    for (int col = 0; col < SCREEN_COLS; ++col) {
+      const ScreenCell& a = win.shown.cells[row][col];
+      const ScreenCell& b = win.model->cells[row][col];
+      if (a.ch == b.ch && a.attr == b.attr) continue;
+      if (first < 0) first = col;
+      last = col;
+    }
+    if (first >= 0)
+      rects[count++] = SDL_Rect{first * VGA_CELL_WIDTH, row * VGA_CELL_HEIGHT,
+                                (last - first + 1) * VGA_CELL_WIDTH, VGA_CELL_HEIGHT};
+  }
+  const ScreenModel& was = win.shown;
+  const ScreenModel& now = *win.model;
+  bool cursor_changed = cursor_on != win.shown_cursor_on || was.cursor_row != now.cursor_row ||
+                        was.cursor_col != now.cursor_col || was.cursor_start != now.cursor_start ||
+                        was.cursor_end != now.cursor_end;
+  if (cursor_changed) {
+    for (const ScreenModel* m : {&was, &now})
+      if (m->cursor_row >= 0 && m->cursor_row < SCREEN_ROWS && m->cursor_col >= 0 &&
+          m->cursor_col < SCREEN_COLS)
+        rects[count++] = SDL_Rect{m->cursor_col * VGA_CELL_WIDTH, m->cursor_row * VGA_CELL_HEIGHT,
+                                  VGA_CELL_WIDTH, VGA_CELL_HEIGHT};
+  }
+  return count;
+}
+
+constexpr int MAX_RECTS = SCREEN_ROWS + 2;
+
 // Draws the window when the model or the cursor's phase changed since it was
-// last drawn: what it shows is what the program drew before it waits.
+// last drawn: what it shows is what the program drew before it waits. Only
+// the cells that changed are copied to the window, so a blink costs one cell.
 void present() {
   Uint32 now = SDL_GetTicks();
   bool cursor_on = cursor_blinks() && cursor_phase_on(now);
-  bool same = !win.stale && cursor_on == win.shown_cursor_on &&
-              std::memcmp(&win.shown, win.model, sizeof win.shown) == 0;
-  if (same) return;
+  SDL_Rect source[MAX_RECTS];
+  int count = win.stale ? 0 : changed_rects(cursor_on, source);
+  if (!win.stale && count == 0) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+  if (!surface) return;
   vga_render(*win.model, cursor_on, win.pixels.get());
-  SDL_UpdateTexture(win.texture, nullptr, win.pixels.get(), VGA_WIDTH * sizeof(uint32_t));
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(win.renderer, &width, &height);
-  SDL_Rect place = picture_place(width, height);
-  SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(win.renderer);
-  SDL_RenderCopy(win.renderer, win.texture, nullptr, &place);
-  SDL_RenderPresent(win.renderer);
+  SDL_Rect place = picture_place(surface->w, surface->h);
+  bool whole_scale = place.w % VGA_WIDTH == 0 && place.w >= VGA_WIDTH;
+  if (win.stale || !whole_scale) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_BlitScaled(win.picture, nullptr, surface, &place);
+    SDL_UpdateWindowSurface(win.window);
+  } else {
+    int scale = place.w / VGA_WIDTH;
+    SDL_Rect target[MAX_RECTS];
+    for (int i = 0; i < count; ++i) {
+      target[i] = SDL_Rect{place.x + source[i].x * scale, place.y + source[i].y * scale,
+                           source[i].w * scale, source[i].h * scale};
+      SDL_BlitScaled(win.picture, &source[i], surface, &target[i]);
+    }
+    SDL_UpdateWindowSurfaceRects(win.window, target, count);
+  }
   std::memcpy(&win.shown, win.model, sizeof win.shown);
   win.shown_cursor_on = cursor_on;
   win.stale = false;
@@ -186,10 +231,6 @@ void handle_event(const SDL_Event& e) {
         std::exit(0);
       }
       win.stale = true;  // exposed, resized, restored: draw it all again
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      win.stale = true;
       break;
     case SDL_KEYDOWN:
       if (window_is_full_screen_toggle(e.key.keysym.sym, e.key.keysym.mod)) {
@@ -332,10 +373,8 @@ const Device* open_window(ScreenModel* model, const char** error) {
   // Only a desktop's window: no fall back to the console's own drivers.
   const char* x_display = std::getenv("DISPLAY");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x_display && *x_display ? "x11" : "wayland");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // A picture of 720x400 redrawn a few times a second needs no graphics
-  // card: drawing in memory keeps the GL drivers (tens of MiB) unloaded.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The window's own surface, drawn in memory: no graphics card is needed
+  // for a text screen, and the GL drivers (tens of MiB) stay unloaded.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return failure(error);
@@ -344,12 +383,11 @@ const Device* open_window(ScreenModel* model, const char** error) {
   win.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 VGA_WIDTH * scale, VGA_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
   if (!win.window) return failure(error);
-  win.renderer = SDL_CreateRenderer(win.window, -1, 0);
-  if (!win.renderer) return failure(error);
-  win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  VGA_WIDTH, VGA_HEIGHT);
-  if (!win.texture) return failure(error);
   win.pixels = std::make_unique<uint32_t[]>(VGA_PIXELS);
+  win.picture =
+      SDL_CreateRGBSurfaceWithFormatFrom(win.pixels.get(), VGA_WIDTH, VGA_HEIGHT, 32,
+                                         VGA_WIDTH * sizeof(uint32_t), SDL_PIXELFORMAT_RGB888);
+  if (!win.picture) return failure(error);
   if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread()) return failure(error);
   win.blink_epoch = SDL_GetTicks();
   win.stale = true;
@@ -359,11 +397,9 @@ const Device* open_window(ScreenModel* model, const char** error) {
 
 void close_window() {
   window_audio_close();
-  if (win.texture) SDL_DestroyTexture(win.texture);
-  if (win.renderer) SDL_DestroyRenderer(win.renderer);
+  if (win.picture) SDL_FreeSurface(win.picture);
   if (win.window) SDL_DestroyWindow(win.window);
-  win.texture = nullptr;
-  win.renderer = nullptr;
+  win.picture = nullptr;
   win.window = nullptr;
   SDL_Quit();
 }

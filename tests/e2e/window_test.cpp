@@ -62,13 +62,28 @@ struct Xvfb {
 
   bool start() {
     int first = 300 + static_cast<int>(getpid() % 2000);
-    for (int number = first; number < first + 40; ++number)
-      if (start_on(number)) return true;
+    for (int number = first; number < first + 40; ++number) {
+      if (!start_on(number)) continue;
+      if (answers()) return true;
+      stop();  // started but not reachable: try another number
+    }
     return false;
+  }
+
+  // Whether a client can connect to the server.
+  bool answers() {
+    return wait_until(
+        [&] {
+          return !run_output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null")
+                      .empty();
+        },
+        1000ms);
   }
 
   // Starts a server on the display number; it tells its number on a pipe
   // once it takes connections, and exits at once when the number is in use.
+  // Without -noreset it would reset each time its last client (an xdotool)
+  // leaves, refusing the game's connection if it came just then.
   bool start_on(int number) {
     int fds[2];
     if (pipe(fds) != 0) return false;
@@ -82,7 +97,7 @@ struct Xvfb {
       std::string fd = std::to_string(fds[1]);
       std::string screen = std::to_string(XVFB_WIDTH) + "x" + std::to_string(XVFB_HEIGHT) + "x24";
       execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -171,6 +186,11 @@ std::string utf8_of(const std::vector<Cell>& row, int col, int length) {
   return out;
 }
 
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class WindowEndToEnd : public ::testing::Test {
  protected:
   Xvfb xvfb;
@@ -203,6 +223,8 @@ class WindowEndToEnd : public ::testing::Test {
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
+      int log = open((folder.path + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(log, 2);
       setenv("DISPLAY", xvfb.display.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -218,7 +240,15 @@ class WindowEndToEnd : public ::testing::Test {
       window = x("xdotool search --name '^Memorilux$'");
       while (!window.empty() && (window.back() == '\n')) window.pop_back();
       return !window.empty() && window.find('\n') == std::string::npos;
-    })) << "no window";
+    })) << "no window; the program said: "
+        << file_text(folder.path + "/stderr.txt") << "[server " << xvfb.display << " pid "
+        << xvfb.pid << " alive " << (kill(xvfb.pid, 0) == 0) << ": "
+        << run_output("DISPLAY=" + xvfb.display +
+                      " xdpyinfo 2>&1 | head -3; ls -la /tmp/.X11-unix/X" + xvfb.display.substr(1) +
+                      " /tmp/.X" + xvfb.display.substr(1) + "-lock 2>&1; cat /tmp/.X" +
+                      xvfb.display.substr(1) + "-lock; grep -c X" + xvfb.display.substr(1) +
+                      " /proc/net/unix")
+        << "]";
     ASSERT_TRUE(wait_for_text(0, "Memorilux"));
   }
 
