@@ -156,7 +156,7 @@ WindowFigures measure_window(const std::string& binary, int idle_seconds) {
   std::string xdo = "DISPLAY=" + x.display + " xdotool ";
   std::string window;
   for (int tries = 0; game > 0 && window.empty() && tries < WINDOW_WAIT_TRIES; ++tries) {
-    window = run_output(xdo + "search --name '^Memorilux$' 2>/dev/null");
+    window = run_output(xdo + "search --classname '^memorilux$' 2>/dev/null");
     while (!window.empty() && window.back() == '\n') window.pop_back();
     if (window.empty()) pause_ms(100);
   }

@@ -3,13 +3,15 @@
 #include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "platform/clock.h"
+#include "platform/device_waits.h"
+#include "platform/key_queue.h"
 #include "platform/window/vga_render.h"
 #include "platform/window/window_audio.h"
 #include "platform/window/window_keys.h"
@@ -29,14 +31,7 @@ constexpr int MAX_SCALE = 16;
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-constexpr int KEY_QUEUE_SIZE = 256;
-constexpr int MAX_TEXT_CODES = 32;
-
-struct KeyQueue {
-  int codes[KEY_QUEUE_SIZE];
-  int head;
-  int count;
-};
+constexpr int MAX_TEXT_CODES = 32;  // the most one text event brings
 
 struct Window {
   ScreenModel* model;
@@ -55,20 +50,6 @@ struct Window {
 };
 
 Window win;
-
-// ---- the key queue ------------------------------------------------------
-
-void queue_push(int code) {
-  if (code <= 0 || win.keys.count == KEY_QUEUE_SIZE) return;
-  win.keys.codes[(win.keys.head + win.keys.count++) % KEY_QUEUE_SIZE] = code;
-}
-
-int queue_pop() {
-  int code = win.keys.codes[win.keys.head];
-  win.keys.head = (win.keys.head + 1) % KEY_QUEUE_SIZE;
-  --win.keys.count;
-  return code;
-}
 
 // ---- signals ------------------------------------------------------------
 
@@ -236,13 +217,14 @@ void handle_event(const SDL_Event& e) {
       if (window_is_full_screen_toggle(e.key.keysym.sym, e.key.keysym.mod)) {
         if (!e.key.repeat) toggle_full_screen();
       } else {
-        queue_push(window_key_code(e.key.keysym.sym, e.key.keysym.mod));
+        int code = window_key_code(e.key.keysym.sym, e.key.keysym.mod);
+        if (code != 0) key_queue_push(win.keys, &code, 1);
       }
       break;
     case SDL_TEXTINPUT: {
       int codes[MAX_TEXT_CODES];
       int n = window_text_codes(e.text.text, codes, MAX_TEXT_CODES);
-      for (int i = 0; i < n; ++i) queue_push(codes[i]);
+      key_queue_push(win.keys, codes, n);
       break;
     }
     default:
@@ -250,8 +232,9 @@ void handle_event(const SDL_Event& e) {
   }
 }
 
-// Draws what changed, then waits up to timeout_ms (-1: no limit) for events,
-// waking for the cursor's blink, and handles every event there is.
+// Waits up to timeout_ms (-1: no limit) for events, waking for the cursor's
+// blink, and handles the events there are, then draws what changed. Events
+// stay in SDL's queue while the key queue might not hold what they bring.
 void pump(int timeout_ms) {
   present();
   Uint32 now = SDL_GetTicks();
@@ -260,10 +243,11 @@ void pump(int timeout_ms) {
     if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
   }
   SDL_Event e;
-  bool got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
-  if (got) {
+  if (key_queue_room(win.keys) < MAX_TEXT_CODES) {
+    if (timeout_ms > 0) SDL_Delay(static_cast<Uint32>(timeout_ms));
+  } else if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) {
     handle_event(e);
-    while (SDL_PollEvent(&e)) handle_event(e);
+    while (key_queue_room(win.keys) >= MAX_TEXT_CODES && SDL_PollEvent(&e)) handle_event(e);
   }
   present();
 }
@@ -281,15 +265,19 @@ void enter_full_screen() {
 
 void leave_full_screen() {}
 
+// The window isn't stopped by job control: its time always counts.
+unsigned no_stops() {
+  return 0;
+}
+
+const DeviceWaits WAITS = {&win.keys, present, pump, shown_on_desktop, no_stops, monotonic_ms};
+
 int read_key() {
-  while (win.keys.count == 0) pump(-1);
-  return queue_pop();
+  return device_waits_read_key(WAITS);
 }
 
 bool key_waiting() {
-  if (win.keys.count > 0) return true;
-  pump(KEY_POLL_WAIT_MS);
-  return win.keys.count > 0;
+  return device_waits_key_waiting(WAITS, KEY_POLL_WAIT_MS);
 }
 
 bool caps_lock() {
@@ -305,34 +293,16 @@ void tone_stop() {
   win.tone_pending = false;
 }
 
-// Only time the window can be seen counts, so a number is shown for its
-// whole time even if the window was minimised meanwhile.
+// The tone starts with the wait it goes with; only time the window can be
+// seen counts, so a number stands for its whole second even if the window
+// was minimised meanwhile.
 void delay(unsigned ms) {
   present();
   if (win.tone_pending) {
     win.tone_pending = false;
     window_audio_tone(win.tone_hertz, ms);
   }
-  Uint32 left = ms;
-  Uint32 last = SDL_GetTicks();
-  while (left > 0) {
-    bool seen = shown_on_desktop();
-    pump(seen ? static_cast<int>(left) : -1);
-    Uint32 now = SDL_GetTicks();
-    Uint32 passed = now - last;
-    last = now;
-    if (seen) left -= passed < left ? passed : left;
-  }
-}
-
-uint32_t ticks_since_midnight() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  uint64_t seconds = static_cast<uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec;
-  uint64_t ms = seconds * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
-  return static_cast<uint32_t>(ms * 1193180 / 65536 / 1000);
+  device_waits_delay(WAITS, ms);
 }
 
 void service() {
@@ -341,9 +311,16 @@ void service() {
   present();
 }
 
-const Device WINDOW_DEVICE = {
-    enter_full_screen, leave_full_screen, read_key, key_waiting,          caps_lock,
-    tone_start,        tone_stop,         delay,    ticks_since_midnight, service};
+const Device WINDOW_DEVICE = {enter_full_screen,
+                              leave_full_screen,
+                              read_key,
+                              key_waiting,
+                              caps_lock,
+                              tone_start,
+                              tone_stop,
+                              delay,
+                              pc_ticks_since_midnight,
+                              service};
 
 // ---- opening and closing ------------------------------------------------
 
@@ -390,6 +367,7 @@ const Device* open_window(ScreenModel* model, const char** error) {
   if (!win.picture) return failure(error);
   if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread()) return failure(error);
   win.blink_epoch = SDL_GetTicks();
+  key_queue_clear(win.keys);
   win.stale = true;
   SDL_StartTextInput();
   return &WINDOW_DEVICE;

@@ -237,7 +237,7 @@ class WindowEndToEnd : public ::testing::Test {
       _exit(127);
     }
     ASSERT_TRUE(wait_until([&] {
-      window = x("xdotool search --name '^Memorilux$'");
+      window = x("xdotool search --classname '^memorilux$'");
       while (!window.empty() && (window.back() == '\n')) window.pop_back();
       return !window.empty() && window.find('\n') == std::string::npos;
     })) << "no window; the program said: "
