@@ -228,6 +228,10 @@ class WindowEndToEnd : public ::testing::Test {
       setenv("DISPLAY", xvfb.display.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       setenv("SDL_AUDIODRIVER", "disk", 1);
+      // Under LeakSanitizer: the desktop libraries' own leaks are not ours.
+      std::string lsan = std::string("suppressions=") + WINDOW_LSAN_SUPPRESSIONS;
+      if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
+      setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
       std::string binary = memorilux_binary();
       if (by_option)
