@@ -77,7 +77,13 @@ bool xvfb_start(Xvfb& x) {
     close(fds[0]);
     if (n > 0) {
       x.display = ":" + std::to_string(std::atoi(buf));
-      return true;
+      // A server that doesn't answer a client is no use: try another number.
+      for (int tries = 0; tries < 20; ++tries) {
+        if (!run_output("DISPLAY=" + x.display + " xdotool getdisplaygeometry 2>/dev/null").empty())
+          return true;
+        pause_ms(50);
+      }
+      kill(x.pid, SIGTERM);
     }
     waitpid(x.pid, nullptr, 0);
   }

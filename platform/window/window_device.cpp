@@ -24,9 +24,11 @@ constexpr const char* MESSAGE_NO_WINDOW = "memorilux: no se puede abrir la venta
 
 // The VGA's cursor: 16 frames on and 16 off at 70 Hz.
 constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
-// How long a key-waiting test waits for an event before it answers no, so a
-// polling prompt stays idle yet follows Caps Lock.
-constexpr int KEY_POLL_WAIT_MS = 15;
+// How long a key-waiting test waits for an event before it answers no. Every
+// key, Caps Lock included, and every focus change is an event that ends the
+// wait at once, so a polling prompt follows Caps Lock at once while waking
+// only ten times a second.
+constexpr int KEY_POLL_WAIT_MS = 100;
 constexpr int MAX_SCALE = 16;
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};

@@ -240,13 +240,15 @@ class WindowEndToEnd : public ::testing::Test {
         execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    ASSERT_TRUE(wait_until([&] {
-      window = x("xdotool search --classname '^memorilux$'");
-      while (!window.empty() && (window.back() == '\n')) window.pop_back();
-      return !window.empty() && window.find('\n') == std::string::npos;
-    })) << "no window; the program said: "
-        << file_text(folder.path + "/stderr.txt") << "[server " << xvfb.display << " pid "
-        << xvfb.pid << " alive " << (kill(xvfb.pid, 0) == 0) << ": "
+    ASSERT_TRUE(wait_until(
+        [&] {
+          window = x("xdotool search --classname '^memorilux$'");
+          while (!window.empty() && (window.back() == '\n')) window.pop_back();
+          return !window.empty() && window.find('\n') == std::string::npos;
+        },
+        10000ms))
+        << "no window; the program said: " << file_text(folder.path + "/stderr.txt") << "[server "
+        << xvfb.display << " pid " << xvfb.pid << " alive " << (kill(xvfb.pid, 0) == 0) << ": "
         << run_output("DISPLAY=" + xvfb.display +
                       " xdpyinfo 2>&1 | head -3; ls -la /tmp/.X11-unix/X" + xvfb.display.substr(1) +
                       " /tmp/.X" + xvfb.display.substr(1) + "-lock 2>&1; cat /tmp/.X" +
