@@ -29,12 +29,18 @@ clean:
 # Benchmarks of the real program in a pseudo-terminal, printed as a table
 # (docs/benchmarks.md). COMPARE=path/to/other/memorilux measures another build
 # side by side; BENCH_ARGS passes options (--runs N, --idle-seconds S, --term T).
+# Then the window's idle CPU and memory under Xvfb beside the terminal's
+# start-up; BASELINE=path/to/terminal-only/memorilux checks the start-up bound
+# against it; WINDOW_BENCH_ARGS passes --idle-seconds S, --startup-runs N.
 .PHONY: bench
 bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMORILUX_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build build/bench --target memorilux memorilux_bench memorilux_bench_checks
+	@cmake --build build/bench --target memorilux memorilux_window memorilux_bench memorilux_bench_checks memorilux_window_bench memorilux_linked_sdl
 	@build/bench/bench/memorilux_bench_checks --gtest_brief=1 >/dev/null
-	@build/bench/bench/memorilux_bench $(BENCH_ARGS) build/bench/memorilux $(COMPARE)
+	@build/bench/bench/memorilux_bench $(BENCH_ARGS) build/bench/memorilux $(COMPARE); \
+	  status=$$?; \
+	  build/bench/bench/memorilux_window_bench $(WINDOW_BENCH_ARGS) build/bench/memorilux $(BASELINE) || status=1; \
+	  exit $$status
 
 # The Debian package (build/deb/memorilux_VERSION_ARCH.deb), installed files
 # under /usr with the program in /usr/games; install it with

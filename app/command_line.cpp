@@ -13,9 +13,11 @@ constexpr const char* SHORT_HELP = "-h";
 constexpr const char* LONG_HELP = "--help";
 constexpr const char* VERSION = "--version";
 constexpr const char* END_OF_OPTIONS = "--";
+constexpr const char* WINDOW = "--ventana";
 
 // Written in UTF-8 here, and in the locale's character set on the streams.
 constexpr const char* USAGE = R"(Uso: memorilux [FICHERO]
+     memorilux --ventana [FICHERO]
      memorilux -h | --help | --version
 
 Memorilux es un juego de memoria para un jugador en una pantalla de texto de
@@ -26,7 +28,13 @@ corto.
 FICHERO es el fichero de configuración. Sin él se lee Memori.cnf de la carpeta
 actual, si existe. Un nombre que empiece por «-» se escribe tras «--».
 
+El juego se juega en el terminal o en una ventana del escritorio, que muestra
+la pantalla del PC con sus letras, sus colores y sus sonidos. Sin terminal (ni
+la entrada ni la salida estándar lo son, como al abrirlo desde el menú del
+escritorio) pero con un escritorio gráfico, abre la ventana por sí solo.
+
 Opciones:
+      --ventana  juega en una ventana del escritorio en vez de en el terminal
   -h, --help     muestra esta ayuda y termina
       --version  muestra el nombre y la versión y termina
 
@@ -93,7 +101,12 @@ int finish(std::FILE* out, std::FILE* err, int status) {
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
-  CommandLine command{CommandAction::run, nullptr, nullptr};
+  CommandLine command{CommandAction::run, nullptr, nullptr, false};
+  if (argc >= 2 && std::strcmp(argv[1], WINDOW) == 0) {
+    command.window = true;
+    --argc;
+    ++argv;
+  }
   if (argc < 2) return command;
   const char* first = argv[1];
   if (std::strcmp(first, SHORT_HELP) == 0 || std::strcmp(first, LONG_HELP) == 0) {

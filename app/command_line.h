@@ -10,6 +10,7 @@ struct CommandLine {
   CommandAction action;
   const char* config_file;  // run: the file named, or null for the default one
   const char* bad_option;   // bad_option: the argument as given
+  bool window;              // run: --ventana came first, the game wants a window
 };
 
 // Exit statuses of the program; a fatal signal N ends it with 128 + N.
@@ -20,7 +21,8 @@ inline constexpr int EXIT_BAD_OPTION = 2;
 // Only the first argument counts: -h or --help, --version, "--" (the next
 // argument is the file, even when it starts with '-'), another word starting
 // with '-' (an unknown option), or the configuration file. Later arguments
-// are ignored.
+// are ignored. A first --ventana asks for the window and lets the next
+// argument count instead.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
 // Prints the help or the version on out, or the error for an unknown option

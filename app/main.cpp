@@ -1,4 +1,4 @@
-// memorilux: the number-memory game in a terminal.
+// memorilux: the number-memory game in a terminal or in a window.
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -6,6 +6,31 @@
 #include "app/startup.h"
 #include "platform/locale_text.h"
 #include "platform/terminal_device.h"
+#include "platform/window_loader.h"
+
+namespace {
+
+void put_error(const char* message) {
+  put_locale_text(stderr, message);
+  std::fputc('\n', stderr);
+}
+
+// The window when asked for, or when started from a desktop without a
+// terminal; the terminal otherwise. The window's code is loaded only then.
+bool open_device(const CommandLine& command, bool* window) {
+  const char* window_error = nullptr;
+  const char* error = nullptr;
+  *window = command.window || window_wanted_by_default();
+  if (*window && window_device_open(&window_error)) return true;
+  if (window_error) put_error(window_error);
+  if (command.window) return false;
+  *window = false;
+  if (terminal_device_open(&error)) return true;
+  put_error(error);
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Everything written outside the screen is in the locale's character set.
@@ -13,16 +38,15 @@ int main(int argc, char** argv) {
   CommandLine command = parse_command_line(argc, argv);
   // Help, version and errors answer at once, terminal or not.
   if (command.action != CommandAction::run) return answer_command_line(command, stdout, stderr);
-  const char* error = nullptr;
-  if (!terminal_device_open(&error)) {
-    put_locale_text(stderr, error);
-    std::fputc('\n', stderr);
-    return EXIT_CANNOT_START;
-  }
+  bool window = false;
+  if (!open_device(command, &window)) return EXIT_CANNOT_START;
   // The program sees the file to read as its only argument.
   const char* program_args[] = {argc > 0 ? argv[0] : "memorilux", command.config_file};
   run_program(command.config_file ? 2 : 1, program_args);
-  terminal_device_close();
+  if (window)
+    window_device_close();
+  else
+    terminal_device_close();
   // Once the shell has its screen back: what the session played, if anything.
   print_session_summary(stdout);
   return EXIT_NORMAL;

@@ -31,6 +31,7 @@
 #include "platform/terminal_modes.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_signals.h"
+#include "platform/window_loader.h"
 
 namespace {
 
@@ -401,7 +402,7 @@ void delay(unsigned ms) {
   present();  // the screen first, then the tone that goes with it
   if (tty.tone_pending) {
     tty.tone_pending = false;
-    ring_bell(ms);
+    if (!sound_card_tone(tty.tone_hertz, ms)) ring_bell(ms);  // the bell where no card plays
   }
   device_waits_delay(WAITS, ms);
 }

@@ -92,6 +92,39 @@ TEST(CommandLineTest, OnlyTheFirstArgumentCounts) {
   }
 }
 
+TEST(CommandLineTest, VentanaFirstAsksForTheWindowAndTheRestCountsAsUsual) {
+  using A = CommandAction;
+  struct Case {
+    std::vector<const char*> args;
+    CommandAction action;
+    const char* file;
+    bool window;
+  } cases[] = {
+      {{"memorilux", "--ventana"}, A::run, nullptr, true},
+      {{"memorilux", "--ventana", "mio.cnf", "otro"}, A::run, "mio.cnf", true},
+      {{"memorilux", "--ventana", "--", "-raro.cnf"}, A::run, "-raro.cnf", true},
+      {{"memorilux", "--ventana", "--help"}, A::show_help, nullptr, true},
+      {{"memorilux", "--ventana", "-x"}, A::bad_option, nullptr, true},
+      {{"memorilux", "mio.cnf", "--ventana"}, A::run, "mio.cnf", false},
+      {{"memorilux", "--", "--ventana"}, A::run, "--ventana", false},
+      {{"memorilux", "--ventanas"}, A::bad_option, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const char* a : c.args) trace += std::string("[") + a + "]";
+    SCOPED_TRACE(trace);
+    CommandLine command = parse(c.args);
+    EXPECT_EQ(command.action, c.action);
+    EXPECT_EQ(command.window, c.window);
+    if (c.file)
+      EXPECT_STREQ(command.config_file, c.file);
+    else
+      EXPECT_EQ(command.config_file, nullptr);
+  }
+  Answer help = answer(parse({"memorilux", "--help"}));
+  EXPECT_NE(help.out.find("--ventana"), std::string::npos);
+}
+
 TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   Answer help = answer(parse({"memorilux", "--help"}));
   EXPECT_EQ(help.status, EXIT_NORMAL);

@@ -1,0 +1,398 @@
+// The window device: the screen model shown as the VGA's text mode in an SDL
+// window, keys from the window system, tones through the sound card.
+#include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/device_waits.h"
+#include "platform/key_queue.h"
+#include "platform/window/vga_render.h"
+#include "platform/window/window_audio.h"
+#include "platform/window/window_keys.h"
+#include "platform/window_module.h"
+
+namespace {
+
+constexpr const char* WINDOW_TITLE = "Memorilux";
+constexpr const char* MESSAGE_NO_WINDOW = "memorilux: no se puede abrir la ventana: ";
+
+// The VGA's cursor: 16 frames on and 16 off at 70 Hz.
+constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
+// How long a key-waiting test waits for an event before it answers no. Every
+// key, Caps Lock included, and every focus change is an event that ends the
+// wait at once, so a polling prompt follows Caps Lock at once while waking
+// only ten times a second.
+constexpr int KEY_POLL_WAIT_MS = 100;
+constexpr int MAX_SCALE = 16;
+
+constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+constexpr int MAX_TEXT_CODES = 32;  // the most one text event brings
+
+struct Window {
+  ScreenModel* model;
+  SDL_Window* window;
+  std::unique_ptr<uint32_t[]> pixels;
+  SDL_Surface* picture;  // over pixels, to be blitted onto the window's surface
+  ScreenModel shown;     // what the window shows now
+  bool shown_cursor_on;
+  bool stale;  // the window must be drawn again whatever the model says
+  Uint32 blink_epoch;
+  Uint32 quit_event;  // the event that a quit signal turns into
+  volatile sig_atomic_t quit_signal;
+  KeyQueue keys;
+  bool tone_pending;
+  unsigned tone_hertz;
+};
+
+Window win;
+
+// ---- signals ------------------------------------------------------------
+
+// The quit signals are blocked in every thread and taken by one that waits
+// for them (at no cost) and wakes the event loop with a quit event.
+void* wait_for_quit_signal(void*) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : QUIT_SIGNALS) sigaddset(&set, s);
+  int sig = 0;
+  if (sigwait(&set, &sig) != 0) return nullptr;
+  win.quit_signal = sig;
+  SDL_Event event{};
+  event.type = win.quit_event;
+  SDL_PushEvent(&event);
+  return nullptr;
+}
+
+void block_quit_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : QUIT_SIGNALS) sigaddset(&set, s);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+bool start_signal_thread() {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, wait_for_quit_signal, nullptr) != 0) return false;
+  pthread_detach(thread);
+  return true;
+}
+
+void close_window();
+
+// Ends the process as the signal would have, with the window closed.
+[[noreturn]] void end_by_signal(int sig) {
+  close_window();
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+// ---- drawing ------------------------------------------------------------
+
+bool cursor_blinks() {
+  return !cursor_is_hidden(*win.model);
+}
+
+bool cursor_phase_on(Uint32 now) {
+  return ((now - win.blink_epoch) / CURSOR_BLINK_MS) % 2 == 0;
+}
+
+Uint32 ms_to_next_blink(Uint32 now) {
+  return CURSOR_BLINK_MS - (now - win.blink_epoch) % CURSOR_BLINK_MS;
+}
+
+// The largest whole scale at which the picture fits the area, or, for an
+// area smaller than the picture, the fraction that keeps it whole.
+SDL_Rect picture_place(int width, int height) {
+  int scale = width / VGA_WIDTH < height / VGA_HEIGHT ? width / VGA_WIDTH : height / VGA_HEIGHT;
+  int w = VGA_WIDTH * scale, h = VGA_HEIGHT * scale;
+  if (scale < 1) {
+    bool width_bound =
+        static_cast<long>(width) * VGA_HEIGHT < static_cast<long>(height) * VGA_WIDTH;
+    w = width_bound ? width : height * VGA_WIDTH / VGA_HEIGHT;
+    h = width_bound ? width * VGA_HEIGHT / VGA_WIDTH : height;
+  }
+  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+// The cells that must be drawn again: on each row, the span from the first
+// to the last cell that differs from what the window shows, and the cells
+// of the cursor, where it was and where it is, when it changed.
+int changed_rects(bool cursor_on, SDL_Rect* rects) {
+  int count = 0;
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    int first = -1, last = -1;
+    for (int col = 0; col < SCREEN_COLS; ++col) {
+      const ScreenCell& a = win.shown.cells[row][col];
+      const ScreenCell& b = win.model->cells[row][col];
+      if (a.ch == b.ch && a.attr == b.attr) continue;
+      if (first < 0) first = col;
+      last = col;
+    }
+    if (first >= 0)
+      rects[count++] = SDL_Rect{first * VGA_CELL_WIDTH, row * VGA_CELL_HEIGHT,
+                                (last - first + 1) * VGA_CELL_WIDTH, VGA_CELL_HEIGHT};
+  }
+  const ScreenModel& was = win.shown;
+  const ScreenModel& now = *win.model;
+  bool cursor_changed = cursor_on != win.shown_cursor_on || was.cursor_row != now.cursor_row ||
+                        was.cursor_col != now.cursor_col || was.cursor_start != now.cursor_start ||
+                        was.cursor_end != now.cursor_end;
+  if (cursor_changed) {
+    for (const ScreenModel* m : {&was, &now})
+      if (m->cursor_row >= 0 && m->cursor_row < SCREEN_ROWS && m->cursor_col >= 0 &&
+          m->cursor_col < SCREEN_COLS)
+        rects[count++] = SDL_Rect{m->cursor_col * VGA_CELL_WIDTH, m->cursor_row * VGA_CELL_HEIGHT,
+                                  VGA_CELL_WIDTH, VGA_CELL_HEIGHT};
+  }
+  return count;
+}
+
+constexpr int MAX_RECTS = SCREEN_ROWS + 2;
+
+// Draws the window when the model or the cursor's phase changed since it was
+// last drawn: what it shows is what the program drew before it waits. Only
+// the cells that changed are copied to the window, so a blink costs one cell.
+void present() {
+  Uint32 now = SDL_GetTicks();
+  bool cursor_on = cursor_blinks() && cursor_phase_on(now);
+  SDL_Rect source[MAX_RECTS];
+  int count = win.stale ? 0 : changed_rects(cursor_on, source);
+  if (!win.stale && count == 0) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+  if (!surface) return;
+  vga_render(*win.model, cursor_on, win.pixels.get());
+  SDL_Rect place = picture_place(surface->w, surface->h);
+  bool whole_scale = place.w % VGA_WIDTH == 0 && place.w >= VGA_WIDTH;
+  if (win.stale || !whole_scale) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_BlitScaled(win.picture, nullptr, surface, &place);
+    SDL_UpdateWindowSurface(win.window);
+  } else {
+    int scale = place.w / VGA_WIDTH;
+    SDL_Rect target[MAX_RECTS];
+    for (int i = 0; i < count; ++i) {
+      target[i] = SDL_Rect{place.x + source[i].x * scale, place.y + source[i].y * scale,
+                           source[i].w * scale, source[i].h * scale};
+      SDL_BlitScaled(win.picture, &source[i], surface, &target[i]);
+    }
+    SDL_UpdateWindowSurfaceRects(win.window, target, count);
+  }
+  std::memcpy(&win.shown, win.model, sizeof win.shown);
+  win.shown_cursor_on = cursor_on;
+  win.stale = false;
+}
+
+void toggle_full_screen() {
+  bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  win.stale = true;
+}
+
+// ---- events -------------------------------------------------------------
+
+void handle_event(const SDL_Event& e) {
+  if (e.type == win.quit_event) end_by_signal(win.quit_signal);
+  switch (e.type) {
+    case SDL_QUIT:
+      close_window();
+      std::exit(0);
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        close_window();
+        std::exit(0);
+      }
+      win.stale = true;  // exposed, resized, restored: draw it all again
+      break;
+    case SDL_KEYDOWN:
+      if (window_is_full_screen_toggle(e.key.keysym.sym, e.key.keysym.mod)) {
+        if (!e.key.repeat) toggle_full_screen();
+      } else {
+        int code = window_key_code(e.key.keysym.sym, e.key.keysym.mod);
+        if (code != 0) key_queue_push(win.keys, &code, 1);
+      }
+      break;
+    case SDL_TEXTINPUT: {
+      int codes[MAX_TEXT_CODES];
+      int n = window_text_codes(e.text.text, codes, MAX_TEXT_CODES);
+      key_queue_push(win.keys, codes, n);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Waits up to timeout_ms (-1: no limit) for events, waking for the cursor's
+// blink, and handles the events there are, then draws what changed. Events
+// stay in SDL's queue while the key queue might not hold what they bring.
+void pump(int timeout_ms) {
+  present();
+  Uint32 now = SDL_GetTicks();
+  if (cursor_blinks()) {
+    int blink = static_cast<int>(ms_to_next_blink(now));
+    if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
+  }
+  SDL_Event e;
+  if (key_queue_room(win.keys) < MAX_TEXT_CODES) {
+    if (timeout_ms > 0) SDL_Delay(static_cast<Uint32>(timeout_ms));
+  } else if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) {
+    handle_event(e);
+    while (key_queue_room(win.keys) >= MAX_TEXT_CODES && SDL_PollEvent(&e)) handle_event(e);
+  }
+  present();
+}
+
+bool shown_on_desktop() {
+  return (SDL_GetWindowFlags(win.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+// ---- the device ---------------------------------------------------------
+
+void enter_full_screen() {
+  win.stale = true;
+  present();
+}
+
+void leave_full_screen() {}
+
+// The window isn't stopped by job control: its time always counts.
+unsigned no_stops() {
+  return 0;
+}
+
+const DeviceWaits WAITS = {&win.keys, present, pump, shown_on_desktop, no_stops, monotonic_ms};
+
+int read_key() {
+  return device_waits_read_key(WAITS);
+}
+
+bool key_waiting() {
+  return device_waits_key_waiting(WAITS, KEY_POLL_WAIT_MS);
+}
+
+bool caps_lock() {
+  return window_caps_lock(static_cast<uint16_t>(SDL_GetModState()));
+}
+
+void tone_start(unsigned hertz) {
+  win.tone_pending = true;
+  win.tone_hertz = hertz;
+}
+
+void tone_stop() {
+  win.tone_pending = false;
+}
+
+// The tone starts with the wait it goes with; only time the window can be
+// seen counts, so a number stands for its whole second even if the window
+// was minimised meanwhile.
+void delay(unsigned ms) {
+  present();
+  if (win.tone_pending) {
+    win.tone_pending = false;
+    window_audio_tone(win.tone_hertz, ms);
+  }
+  device_waits_delay(WAITS, ms);
+}
+
+void service() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e);
+  present();
+}
+
+const Device WINDOW_DEVICE = {enter_full_screen,
+                              leave_full_screen,
+                              read_key,
+                              key_waiting,
+                              caps_lock,
+                              tone_start,
+                              tone_stop,
+                              delay,
+                              pc_ticks_since_midnight,
+                              service};
+
+// ---- opening and closing ------------------------------------------------
+
+// The largest whole scale of the picture that fits the display, at least 1.
+int scale_for_display() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = 1;
+  while (scale < MAX_SCALE && VGA_WIDTH * (scale + 1) <= usable.w &&
+         VGA_HEIGHT * (scale + 1) <= usable.h)
+    ++scale;
+  return scale;
+}
+
+const Device* failure(const char** error) {
+  static char message[256];
+  std::snprintf(message, sizeof message, "%s%s", MESSAGE_NO_WINDOW, SDL_GetError());
+  *error = message;
+  close_window();
+  return nullptr;
+}
+
+const Device* open_window(ScreenModel* model, const char** error) {
+  win.model = model;
+  block_quit_signals();  // before SDL starts its threads, which inherit it
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only a desktop's window: no fall back to the console's own drivers.
+  const char* x_display = std::getenv("DISPLAY");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x_display && *x_display ? "x11" : "wayland");
+  // The window's own surface, drawn in memory: no graphics card is needed
+  // for a text screen, and the GL drivers (tens of MiB) stay unloaded.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return failure(error);
+  win.quit_event = SDL_RegisterEvents(1);
+  int scale = scale_for_display();
+  win.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                VGA_WIDTH * scale, VGA_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+  if (!win.window) return failure(error);
+  win.pixels = std::make_unique<uint32_t[]>(VGA_PIXELS);
+  win.picture =
+      SDL_CreateRGBSurfaceWithFormatFrom(win.pixels.get(), VGA_WIDTH, VGA_HEIGHT, 32,
+                                         VGA_WIDTH * sizeof(uint32_t), SDL_PIXELFORMAT_RGB888);
+  if (!win.picture) return failure(error);
+  if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread()) return failure(error);
+  win.blink_epoch = SDL_GetTicks();
+  key_queue_clear(win.keys);
+  win.stale = true;
+  SDL_StartTextInput();
+  return &WINDOW_DEVICE;
+}
+
+void close_window() {
+  window_audio_close();
+  if (win.picture) SDL_FreeSurface(win.picture);
+  if (win.window) SDL_DestroyWindow(win.window);
+  win.picture = nullptr;
+  win.window = nullptr;
+  SDL_Quit();
+}
+
+void close_sound_card() {
+  window_audio_close();
+}
+
+const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, window_audio_tone,
+                             close_sound_card};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const WindowModule* memorilux_window_module() {
+  return &MODULE;
+}

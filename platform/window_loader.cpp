@@ -1,0 +1,128 @@
+#include "platform/window_loader.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/window_module.h"
+
+#ifndef MEMORILUX_MODULE_DIR
+#define MEMORILUX_MODULE_DIR "/usr/local/lib/memorilux"
+#endif
+
+namespace {
+
+constexpr const char* MESSAGE_NO_MODULE =
+    "memorilux: la ventana no está instalada en este sistema (falta " MEMORILUX_MODULE_DIR
+    "/memorilux-window.so o SDL2).";
+
+constexpr const char* MESSAGE_NO_DISPLAY =
+    "memorilux: no hay escritorio gráfico para la ventana (DISPLAY o WAYLAND_DISPLAY).";
+
+struct Loaded {
+  bool tried;
+  void* handle;
+  const WindowModule* module;
+  bool window_open;
+  int sound_card;  // -1 not known yet, 0 none, 1 available
+};
+
+Loaded loaded{false, nullptr, nullptr, false, -1};
+
+// The folder of the running executable, with its slash.
+std::string executable_folder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  path[n] = '\0';
+  const char* slash = std::strrchr(path, '/');
+  return slash ? std::string(path, static_cast<size_t>(slash + 1 - path)) : std::string();
+}
+
+// The module beside the executable (a build tree) or in the installed folder.
+const WindowModule* load_module() {
+  if (loaded.tried) return loaded.module;
+  loaded.tried = true;
+  std::string candidates[] = {executable_folder() + WINDOW_MODULE_FILE,
+                              std::string(MEMORILUX_MODULE_DIR "/") + WINDOW_MODULE_FILE};
+  for (const std::string& path : candidates) {
+    if (access(path.c_str(), R_OK) != 0) continue;
+    loaded.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (loaded.handle) break;
+  }
+  if (!loaded.handle) return nullptr;
+  auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(loaded.handle, WINDOW_MODULE_ENTRY));
+  const WindowModule* module = entry ? entry() : nullptr;
+  if (module && module->version == WINDOW_MODULE_VERSION) loaded.module = module;
+  return loaded.module;
+}
+
+bool has_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+bool session_is_local() {
+  return !has_value("SSH_CONNECTION") && !has_value("SSH_CLIENT") && !has_value("SSH_TTY");
+}
+
+// A desktop to open the window on (or a video driver chosen by hand).
+bool has_display() {
+  return has_value("DISPLAY") || has_value("WAYLAND_DISPLAY") || has_value("SDL_VIDEODRIVER");
+}
+
+// Runs the sound card's tone with standard error sent to /dev/null: in the
+// terminal it is the screen, and audio libraries may write there when they
+// find no sound server.
+bool tone_quietly(unsigned hertz, unsigned milliseconds) {
+  int saved = dup(STDERR_FILENO);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  bool played = loaded.module->sound_card_tone(hertz, milliseconds);
+  if (saved >= 0) dup2(saved, STDERR_FILENO);
+  if (saved >= 0) close(saved);
+  if (null >= 0) close(null);
+  return played;
+}
+
+}  // namespace
+
+bool window_wanted_by_default() {
+  return !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO) && has_display();
+}
+
+bool window_device_open(const char** error_message) {
+  if (!has_display()) {
+    *error_message = MESSAGE_NO_DISPLAY;
+    return false;
+  }
+  const WindowModule* module = load_module();
+  if (!module) {
+    *error_message = MESSAGE_NO_MODULE;
+    return false;
+  }
+  const Device* window = module->open_window(&screen_model(), error_message);
+  if (!window) return false;
+  loaded.window_open = true;
+  device_install(window);
+  return true;
+}
+
+void window_device_close() {
+  if (!loaded.window_open) return;
+  loaded.window_open = false;
+  loaded.module->close_window();
+}
+
+bool sound_card_tone(unsigned hertz, unsigned milliseconds) {
+  if (loaded.sound_card < 0) loaded.sound_card = session_is_local() && load_module() ? 1 : 0;
+  if (loaded.sound_card == 0) return false;
+  if (tone_quietly(hertz, milliseconds)) return true;
+  loaded.sound_card = 0;  // no audio device: the bell from now on
+  return false;
+}

@@ -1,0 +1,24 @@
+// What the window module (a shared library linking SDL2, loaded only when a
+// window or the sound card is wanted) gives the program. The program passes
+// its screen model in, so the module keeps no copy of the platform's state.
+#pragma once
+
+#include "platform/device.h"
+#include "platform/screen_model.h"
+
+inline constexpr int WINDOW_MODULE_VERSION = 1;
+inline constexpr const char* WINDOW_MODULE_FILE = "memorilux-window.so";
+inline constexpr const char* WINDOW_MODULE_ENTRY = "memorilux_window_module";
+
+struct WindowModule {
+  int version;
+  // Opens the window showing model; null, with a message, when it can't.
+  const Device* (*open_window)(ScreenModel* model, const char** error);
+  void (*close_window)();
+  // Starts a tone of that length on the sound card, opened at the first
+  // tone; false when no audio device opens. The caller waits through it.
+  bool (*sound_card_tone)(unsigned hertz, unsigned milliseconds);
+  void (*close_sound_card)();
+};
+
+using WindowModuleEntry = const WindowModule* (*)();

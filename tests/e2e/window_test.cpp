@@ -1,0 +1,472 @@
+// The real program in its window under a private Xvfb: the window's size, its
+// pixels read back as text and colours through the font, keys from xdotool,
+// closing by the window manager's message, and tones through SDL's disk audio.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/window/tone_wave.h"
+#include "platform/window/vga_font.h"
+#include "platform/window/vga_render.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int XVFB_WIDTH = 1600;  // room for the picture at twice its size
+constexpr int XVFB_HEIGHT = 1000;
+constexpr int EXPECTED_SCALE = 2;
+constexpr uint32_t RED = 0xAA0000, GREEN = 0x00AA00, BLACK = 0x000000, LIGHT_GREY = 0xAAAAAA;
+
+bool wait_until(const std::function<bool()>& condition,
+                std::chrono::milliseconds timeout = 5000ms) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(30ms);
+  }
+}
+
+std::string run_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// A private X server on a free display number, from a range far from the
+// usual ones and varying with the process, so parallel tests don't meet.
+struct Xvfb {
+  pid_t pid = -1;
+  std::string display;
+
+  bool start() {
+    int first = 300 + static_cast<int>(getpid() % 2000);
+    for (int number = first; number < first + 40; ++number) {
+      if (!start_on(number)) continue;
+      if (answers()) return true;
+      stop();  // started but not reachable: try another number
+    }
+    return false;
+  }
+
+  // Whether a client can connect to the server.
+  bool answers() {
+    return wait_until(
+        [&] {
+          return !run_output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null")
+                      .empty();
+        },
+        1000ms);
+  }
+
+  // Starts a server on the display number; it tells its number on a pipe
+  // once it takes connections, and exits at once when the number is in use.
+  // Without -noreset it would reset each time its last client (an xdotool)
+  // leaves, refusing the game's connection if it came just then.
+  bool start_on(int number) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string name = ":" + std::to_string(number);
+      std::string fd = std::to_string(fds[1]);
+      std::string screen = std::to_string(XVFB_WIDTH) + "x" + std::to_string(XVFB_HEIGHT) + "x24";
+      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {0};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n <= 0) {
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+      return false;
+    }
+    display = ":" + std::to_string(std::atoi(buf));
+    return true;
+  }
+  void stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+};
+
+// The cells read back from a capture: each cell's glyph found in the font
+// and its two colours.
+struct Cell {
+  uint8_t ch = ' ';
+  uint32_t fg = 0, bg = 0;
+};
+using Screen = std::vector<std::vector<Cell>>;
+
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+  }
+};
+
+Cell read_cell(const Capture& c, int scale, int row, int col) {
+  auto pixel = [&](int x, int y) {
+    return c.at((col * VGA_CELL_WIDTH + x) * scale, (row * VGA_CELL_HEIGHT + y) * scale);
+  };
+  Cell cell;
+  cell.bg = pixel(0, 0);
+  cell.fg = cell.bg;
+  for (int y = 0; y < VGA_CELL_HEIGHT && cell.fg == cell.bg; ++y)
+    for (int x = 0; x < VGA_GLYPH_WIDTH; ++x)
+      if (pixel(x, y) != cell.bg) cell.fg = pixel(x, y);
+  if (cell.fg == cell.bg) return cell;  // a blank
+  // The colour of the corner may be the ink: try both ways round.
+  for (int swap = 0; swap < 2; ++swap) {
+    uint32_t ink = swap ? cell.bg : cell.fg;
+    for (int ch = 0; ch < 256; ++ch) {
+      bool same = true;
+      for (int y = 0; y < VGA_CELL_HEIGHT && same; ++y)
+        for (int x = 0; x < VGA_GLYPH_WIDTH && same; ++x)
+          same = ((VGA_FONT[ch][y] >> (7 - x)) & 1) == (pixel(x, y) == ink);
+      if (same) {
+        if (swap) std::swap(cell.fg, cell.bg);
+        cell.ch = static_cast<uint8_t>(ch);
+        return cell;
+      }
+    }
+  }
+  cell.ch = '?';
+  return cell;
+}
+
+std::string utf8_of(const std::vector<Cell>& row, int col, int length) {
+  std::string out;
+  for (int i = col; i < col + length && i < static_cast<int>(row.size()); ++i) {
+    char32_t c = CP437_TO_UNICODE[row[i].ch];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class WindowEndToEnd : public ::testing::Test {
+ protected:
+  Xvfb xvfb;
+  TempFolder folder;
+  pid_t game = -1;
+  std::string window;
+  std::string audio_file;
+
+  void SetUp() override {
+    if (!xvfb.start()) GTEST_SKIP() << "Xvfb can't be started";
+    audio_file = folder.path + "/audio.raw";
+  }
+  void TearDown() override {
+    if (game > 0) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+    }
+    xvfb.stop();
+  }
+
+  std::string x(const std::string& command) {
+    return run_output("DISPLAY=" + xvfb.display + " " + command + " 2>/dev/null");
+  }
+
+  // Starts the game with neither standard input nor output a terminal, so
+  // that it opens its window by itself, or with --ventana.
+  void start_game(bool by_option = true) {
+    game = fork();
+    if (game == 0) {
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      int log = open((folder.path + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(log, 2);
+      setenv("DISPLAY", xvfb.display.c_str(), 1);
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("SDL_AUDIODRIVER", "disk", 1);
+      // Under LeakSanitizer: the desktop libraries' own leaks are not ours.
+      std::string lsan = std::string("suppressions=") + WINDOW_LSAN_SUPPRESSIONS;
+      if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
+      setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+      setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
+      std::string binary = memorilux_binary();
+      if (by_option)
+        execl(binary.c_str(), binary.c_str(), "--ventana", static_cast<char*>(nullptr));
+      else
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_TRUE(wait_until(
+        [&] {
+          window = x("xdotool search --classname '^memorilux$'");
+          while (!window.empty() && (window.back() == '\n')) window.pop_back();
+          return !window.empty() && window.find('\n') == std::string::npos;
+        },
+        10000ms))
+        << "no window; the program said: " << file_text(folder.path + "/stderr.txt") << "[server "
+        << xvfb.display << " pid " << xvfb.pid << " alive " << (kill(xvfb.pid, 0) == 0) << ": "
+        << run_output("DISPLAY=" + xvfb.display +
+                      " xdpyinfo 2>&1 | head -3; ls -la /tmp/.X11-unix/X" + xvfb.display.substr(1) +
+                      " /tmp/.X" + xvfb.display.substr(1) + "-lock 2>&1; cat /tmp/.X" +
+                      xvfb.display.substr(1) + "-lock; grep -c X" + xvfb.display.substr(1) +
+                      " /proc/net/unix")
+        << "]";
+    ASSERT_TRUE(wait_for_text(0, "Memorilux"));
+  }
+
+  Capture capture() {
+    Capture c;
+    std::string geometry = x("xdotool getwindowgeometry --shell " + window);
+    auto value = [&](const std::string& key) {
+      size_t at = geometry.find(key + "=");
+      return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + key.size() + 1);
+    };
+    c.width = value("WIDTH");
+    c.height = value("HEIGHT");
+    std::string raw = x("import -window " + window + " -depth 8 rgb:-");
+    c.rgb.assign(raw.begin(), raw.end());
+    if (c.rgb.size() != static_cast<size_t>(c.width) * c.height * 3) c.width = c.height = 0;
+    return c;
+  }
+
+  Screen screen() {
+    Capture c = capture();
+    Screen s;
+    if (c.width < VGA_WIDTH) return s;
+    int scale = c.width / VGA_WIDTH;
+    for (int row = 0; row < SCREEN_ROWS; ++row) {
+      s.emplace_back();
+      for (int col = 0; col < SCREEN_COLS; ++col) s.back().push_back(read_cell(c, scale, row, col));
+    }
+    return s;
+  }
+
+  bool wait_for_text(int row, const std::string& text) {
+    return wait_until([&] {
+      Screen s = screen();
+      return !s.empty() && utf8_of(s[row], 0, SCREEN_COLS).find(text) != std::string::npos;
+    });
+  }
+
+  bool wait_anywhere(const std::string& text, std::chrono::milliseconds timeout = 5000ms) {
+    return wait_until(
+        [&] {
+          for (const auto& row : screen())
+            if (utf8_of(row, 0, SCREEN_COLS).find(text) != std::string::npos) return true;
+          return false;
+        },
+        timeout);
+  }
+
+  void keys(const std::string& names) { x("xdotool key --window " + window + " " + names); }
+
+  // The desktop's close button: WM_DELETE_WINDOW, as a window manager sends it.
+  void close_by_window_manager() {
+    std::string script =
+        "from Xlib import display, X, protocol\n"
+        "d = display.Display()\n"
+        "w = d.create_resource_object('window', " +
+        window +
+        ")\n"
+        "p = d.intern_atom('WM_PROTOCOLS')\n"
+        "m = protocol.event.ClientMessage(window=w, client_type=p,"
+        " data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime, 0, 0, 0]))\n"
+        "w.send_event(m, event_mask=0)\n"
+        "d.flush()\n";
+    std::ofstream(folder.path + "/close.py") << script;
+    x("/usr/bin/python3 " + folder.path + "/close.py");
+  }
+
+  // Waits for the game to end; its exit status, or -1.
+  int wait_exit(std::chrono::milliseconds timeout = 5000ms) {
+    int status = 0;
+    bool ended = wait_until([&] { return waitpid(game, &status, WNOHANG) == game; }, timeout);
+    if (!ended) return -1;
+    game = -1;
+    return status;
+  }
+
+  std::vector<int16_t> audio_samples() {
+    std::ifstream in(audio_file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                        (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    return samples;
+  }
+};
+
+TEST_F(WindowEndToEnd, ScaledWindowShowsTheTitleInRedAndTheMenuFrameInGreen) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  Capture c = capture();
+  EXPECT_EQ(c.width, VGA_WIDTH * EXPECTED_SCALE);
+  EXPECT_EQ(c.height, VGA_HEIGHT * EXPECTED_SCALE);
+  Screen s = screen();
+  ASSERT_EQ(s.size(), static_cast<size_t>(SCREEN_ROWS));
+  std::string title = utf8_of(s[0], 0, SCREEN_COLS);
+  size_t at = title.find("Memorilux");
+  ASSERT_NE(at, std::string::npos) << title;
+  for (size_t col = at; col < at + 9; ++col) {
+    EXPECT_EQ(s[0][col].fg, RED) << col;
+    EXPECT_EQ(s[0][col].bg, BLACK) << col;
+  }
+  // The frame: its corner and the joined line along its top.
+  EXPECT_EQ(s[1][0].fg, GREEN);
+  EXPECT_EQ(s[1][0].ch >= 0xC0 && s[1][0].ch <= 0xDF, true) << int{s[1][0].ch};
+  EXPECT_EQ(s[1][40].fg, GREEN);
+  EXPECT_EQ(
+      c.at((40 * VGA_CELL_WIDTH + 8) * EXPECTED_SCALE, (16 + 8) * EXPECTED_SCALE) == GREEN ||
+          c.at((40 * VGA_CELL_WIDTH + 8) * EXPECTED_SCALE, (16 + 7) * EXPECTED_SCALE) == GREEN,
+      true)
+      << "the ninth column joins the line";
+  close_by_window_manager();
+  int status = wait_exit();
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(WindowEndToEnd, OpensByItselfWithoutATerminalAndRightMovesTheBar) {
+  ASSERT_NO_FATAL_FAILURE(start_game(false));
+  auto bar_on = [&](const std::string& item) {
+    Screen s = screen();
+    if (s.empty()) return false;
+    size_t at = utf8_of(s[2], 0, SCREEN_COLS).find(item);
+    return at != std::string::npos && s[2][at + 1].bg == LIGHT_GREY;
+  };
+  ASSERT_TRUE(wait_until([&] { return bar_on("Juego"); }));
+  keys("Right");
+  EXPECT_TRUE(wait_until([&] { return bar_on("Opciones") && !bar_on("Juego"); }));
+}
+
+TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  keys("Return");  // the bar starts on "Juego"
+  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
+  keys("Return");
+  ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));  // the answer field
+  EXPECT_FALSE(wait_anywhere("MAYUSCULA", 1500ms));
+  keys("Caps_Lock");
+  EXPECT_TRUE(wait_anywhere("MAYUSCULA"));
+  keys("Caps_Lock");
+}
+
+TEST_F(WindowEndToEnd, SigtermEndsItAsTheTerminalEditionDoes) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  kill(game, SIGTERM);
+  int status = wait_exit();
+  EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+// The stretch of the file between its first and last sounding samples.
+struct Sound {
+  size_t first = 0, length = 0;
+  size_t half_periods = 0;
+};
+
+Sound sound_in(const std::vector<int16_t>& s) {
+  Sound out;
+  size_t first = s.size(), last = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] != 0) {
+      if (first == s.size()) first = i;
+      last = i;
+    }
+  if (first == s.size()) return out;
+  out.first = first;
+  out.length = last - first + 1;
+  int sign = 0;
+  for (size_t i = first; i <= last; ++i) {
+    int now = s[i] > 0 ? 1 : s[i] < 0 ? -1 : 0;
+    if (now != 0 && now != sign) ++out.half_periods;
+    if (now != 0) sign = now;
+  }
+  return out;
+}
+
+TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
+  write_file("Memori.cnf", "Sonido S\n");
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  keys("z");
+  std::this_thread::sleep_for(800ms);
+  close_by_window_manager();
+  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0);
+  Sound sound = sound_in(audio_samples());
+  // 100 ms at 48000 samples a second, less the ramps' silent end samples.
+  EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(100), 4);
+  EXPECT_EQ(sound.half_periods, 10u) << "five periods of 50 Hz";
+}
+
+TEST_F(WindowEndToEnd, SpaceNoticeSounds100HzForOneSecond) {
+  write_file("Memori.cnf", "Sonido S\nVolumen 3\n");
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_TRUE(wait_anywhere("Pulsa ESPACIO"));
+  std::this_thread::sleep_for(1500ms);
+  keys("space");
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  close_by_window_manager();
+  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0);
+  Sound sound = sound_in(audio_samples());
+  EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(1000), 4);
+  EXPECT_EQ(sound.half_periods, 200u) << "a hundred periods of 100 Hz";
+}
+
+TEST_F(WindowEndToEnd, SoundOffIsSilence) {
+  write_file("Memori.cnf", "Sonido N\nVolumen 3\n");
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_TRUE(wait_anywhere("Pulsa ESPACIO"));
+  keys("space");
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  keys("z");
+  std::this_thread::sleep_for(500ms);
+  close_by_window_manager();
+  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0);
+  EXPECT_EQ(sound_in(audio_samples()).length, 0u);
+}
+
+}  // namespace
