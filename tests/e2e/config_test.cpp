@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/processes.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -30,14 +31,6 @@ const std::string BAR_HELP = "Elige una de las opciones";
 // A file of zeros far larger than can be read in the time of a test, with
 // no line feed in it: it takes no room on the disk.
 constexpr off_t HUGE_FILE_BYTES = off_t{256} << 30;
-
-// Gone, or a zombie waiting for its parent.
-bool process_ended(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t name_end = stat.rfind(')');
-  return name_end == std::string::npos || stat.compare(name_end, 3, ") Z") == 0;
-}
 
 }  // namespace
 

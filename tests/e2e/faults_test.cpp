@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/processes.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -93,14 +94,6 @@ void PrintTo(const ActionInfo& a, std::ostream* os) {
 
 // An 8-colour terminal type and a 256-colour one.
 const std::string TERMS[] = {"screen", "tmux-256color"};
-
-// Gone, or a zombie waiting for its parent.
-bool process_ended(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t name_end = stat.rfind(')');
-  return name_end == std::string::npos || stat.compare(name_end, 3, ") Z") == 0;
-}
 
 // What a screen shows, colours included, and where its cursor is.
 struct Picture {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/processes.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -297,10 +298,7 @@ void kitty_close_window(KittySession& s) {
 
 // Running, and not a zombie left for whoever adopted it to reap.
 bool kitty_process_alive(int pid) {
-  if (pid <= 0 || kill(pid, 0) != 0) return false;
-  std::string stat = read_text("/proc/" + std::to_string(pid) + "/stat");
-  size_t end = stat.rfind(')');
-  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+  return !process_ended(pid);
 }
 
 void kitty_keys(KittySession& s, const std::vector<std::string>& keys) {
