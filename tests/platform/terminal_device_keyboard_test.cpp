@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/device.h"
+#include "platform/key_codes.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_keyboard_protocol.h"
@@ -139,7 +140,7 @@ TEST_F(PlayedTerminal, WithTheProtocolFlagsArePushedWithTheScreenAndPoppedBefore
 TEST_F(PlayedTerminal, WithoutTheProtocolNothingIsPushedAndKeysAreAsBefore) {
   enter();
   send(std::string(ATTRIBUTES_ONLY) + "\033[27u\033[A");
-  EXPECT_EQ(device().read_key(), 256 + 72) << "a report is no key without the protocol";
+  EXPECT_EQ(device().read_key(), KEY_UP) << "a report is no key without the protocol";
   device().leave_full_screen();
   std::string all = output();
   EXPECT_EQ(position(all, "\033[>"), std::string::npos);
@@ -156,7 +157,7 @@ TEST_F(PlayedTerminal, SilenceCostsNothingAndAnAnswerCountsWheneverItComes) {
   EXPECT_EQ(position(output(), KEYBOARD_PROTOCOL_PUSH), std::string::npos);
   // Keys before the answer are the terminal's usual ones; after it, reports.
   send("\033[A\033[?0u\033[?62;c");
-  EXPECT_EQ(device().read_key(), 256 + 72);
+  EXPECT_EQ(device().read_key(), KEY_UP);
   EXPECT_NE(position(output(), KEYBOARD_PROTOCOL_PUSH), std::string::npos);
   send("\033[122;;122u\033[122;1:3u");
   EXPECT_EQ(device().read_key(), 'z');

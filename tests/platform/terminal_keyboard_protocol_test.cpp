@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 termios program_modes() {
@@ -23,7 +25,7 @@ TEST(KeyboardProtocol, KeysTheDriverWouldTurnIntoSignals) {
   EXPECT_EQ(keyboard_protocol_key_signal(t, 26), SIGTSTP);
   EXPECT_EQ(keyboard_protocol_key_signal(t, 'c'), 0);
   EXPECT_EQ(keyboard_protocol_key_signal(t, 27), 0);
-  EXPECT_EQ(keyboard_protocol_key_signal(t, 256 + 3), 0);  // Ctrl-@
+  EXPECT_EQ(keyboard_protocol_key_signal(t, KEY_NUL), 0);  // Ctrl-@
 }
 
 TEST(KeyboardProtocol, SignalKeysFollowTheModes) {
