@@ -22,6 +22,9 @@
 
 #include "bench/report.h"
 #include "bench/scenarios.h"
+#include "support/shell_command.h"
+#include "support/waiting.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -31,64 +34,12 @@ constexpr double BLINKING_CPU_GOAL = 1.0;  // percent of a core
 constexpr double HIDDEN_CPU_GOAL = 0.05;   // nothing but rounding
 constexpr long PEAK_RSS_GOAL_KIB = 64 * 1024;
 constexpr double STARTUP_BOUND = 1.5;
-constexpr int WINDOW_WAIT_TRIES = 100;  // of 100 ms
+constexpr int XVFB_WIDTH = 1600, XVFB_HEIGHT = 1000;
+constexpr auto WINDOW_TIMEOUT = std::chrono::seconds(10);
 constexpr int EXIT_GOALS_MET = 0, EXIT_GOALS_MISSED = 1, EXIT_USAGE = 2;
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 void pause_ms(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-struct Xvfb {
-  pid_t pid = -1;
-  std::string display;
-};
-
-// A private X server on a free display number from a range of its own.
-bool xvfb_start(Xvfb& x) {
-  int first = 2400 + static_cast<int>(getpid() % 1000);
-  for (int number = first; number < first + 40; ++number) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    x.pid = fork();
-    if (x.pid == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string name = ":" + std::to_string(number), fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
-             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {0};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n > 0) {
-      x.display = ":" + std::to_string(std::atoi(buf));
-      // A server that doesn't answer a client is no use: try another number.
-      for (int tries = 0; tries < 20; ++tries) {
-        if (!run_output("DISPLAY=" + x.display + " xdotool getdisplaygeometry 2>/dev/null").empty())
-          return true;
-        pause_ms(50);
-      }
-      kill(x.pid, SIGTERM);
-    }
-    waitpid(x.pid, nullptr, 0);
-  }
-  x.pid = -1;
-  return false;
 }
 
 void stop(pid_t& pid) {
@@ -140,7 +91,7 @@ struct WindowFigures {
 WindowFigures measure_window(const std::string& binary, int idle_seconds) {
   WindowFigures f;
   Xvfb x;
-  if (!xvfb_start(x)) {
+  if (!xvfb_start(x, XVFB_WIDTH, XVFB_HEIGHT)) {
     f.failure = "Xvfb can't be started";
     return f;
   }
@@ -161,11 +112,12 @@ WindowFigures measure_window(const std::string& binary, int idle_seconds) {
   std::free(program);
   std::string xdo = "DISPLAY=" + x.display + " xdotool ";
   std::string window;
-  for (int tries = 0; game > 0 && window.empty() && tries < WINDOW_WAIT_TRIES; ++tries) {
-    window = run_output(xdo + "search --classname '^memorilux$' 2>/dev/null");
+  auto window_shown = [&] {
+    window = shell_output(xdo + "search --classname '^memorilux$' 2>/dev/null");
     while (!window.empty() && window.back() == '\n') window.pop_back();
-    if (window.empty()) pause_ms(100);
-  }
+    return !window.empty();
+  };
+  if (game > 0) wait_until(window_shown, WINDOW_TIMEOUT);
   if (game < 0 || window.empty()) {
     f.failure = "no window";
   } else {
@@ -173,15 +125,15 @@ WindowFigures measure_window(const std::string& binary, int idle_seconds) {
     f.hidden_cpu = idle_cpu_percent(game, idle_seconds);
     // Juego, the first length as offered, then the answer field once the
     // number has been shown for its second: the cursor blinks there.
-    run_output(xdo + "key --window " + window + " Return 2>/dev/null");
+    shell_output(xdo + "key --window " + window + " Return 2>/dev/null");
     pause_ms(500);
-    run_output(xdo + "key --window " + window + " Return 2>/dev/null");
+    shell_output(xdo + "key --window " + window + " Return 2>/dev/null");
     pause_ms(2500);
     f.blinking_cpu = idle_cpu_percent(game, idle_seconds);
     f.peak_rss = peak_rss_kib(game);
   }
   stop(game);
-  stop(x.pid);
+  xvfb_stop(x);
   rmdir(folder);
   return f;
 }

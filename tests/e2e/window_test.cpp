@@ -8,11 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +20,7 @@
 #include "platform/window/vga_render.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -32,94 +30,6 @@ constexpr int XVFB_WIDTH = 1600;  // room for the picture at twice its size
 constexpr int XVFB_HEIGHT = 1000;
 constexpr int EXPECTED_SCALE = 2;
 constexpr uint32_t RED = 0xAA0000, GREEN = 0x00AA00, BLACK = 0x000000, LIGHT_GREY = 0xAAAAAA;
-
-bool wait_until(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = 5000ms) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(30ms);
-  }
-}
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-// A private X server on a free display number, from a range far from the
-// usual ones and varying with the process, so parallel tests don't meet.
-struct Xvfb {
-  pid_t pid = -1;
-  std::string display;
-
-  bool start() {
-    int first = 300 + static_cast<int>(getpid() % 2000);
-    for (int number = first; number < first + 40; ++number) {
-      if (!start_on(number)) continue;
-      if (answers()) return true;
-      stop();  // started but not reachable: try another number
-    }
-    return false;
-  }
-
-  // Whether a client can connect to the server.
-  bool answers() {
-    return wait_until(
-        [&] {
-          return !run_output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null")
-                      .empty();
-        },
-        1000ms);
-  }
-
-  // Starts a server on the display number; it tells its number on a pipe
-  // once it takes connections, and exits at once when the number is in use.
-  // Without -noreset it would reset each time its last client (an xdotool)
-  // leaves, refusing the game's connection if it came just then.
-  bool start_on(int number) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string name = ":" + std::to_string(number);
-      std::string fd = std::to_string(fds[1]);
-      std::string screen = std::to_string(XVFB_WIDTH) + "x" + std::to_string(XVFB_HEIGHT) + "x24";
-      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {0};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n <= 0) {
-      waitpid(pid, nullptr, 0);
-      pid = -1;
-      return false;
-    }
-    display = ":" + std::to_string(std::atoi(buf));
-    return true;
-  }
-  void stop() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-  }
-};
 
 // The cells read back from a capture: each cell's glyph found in the font
 // and its two colours.
@@ -186,11 +96,6 @@ std::string utf8_of(const std::vector<Cell>& row, int col, int length) {
   return out;
 }
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class WindowEndToEnd : public ::testing::Test {
  protected:
   Xvfb xvfb;
@@ -200,7 +105,7 @@ class WindowEndToEnd : public ::testing::Test {
   std::string audio_file;
 
   void SetUp() override {
-    if (!xvfb.start()) GTEST_SKIP() << "Xvfb can't be started";
+    if (!xvfb_start(xvfb, XVFB_WIDTH, XVFB_HEIGHT)) GTEST_SKIP() << "Xvfb can't be started";
     audio_file = folder.path + "/audio.raw";
   }
   void TearDown() override {
@@ -208,11 +113,11 @@ class WindowEndToEnd : public ::testing::Test {
       kill(game, SIGKILL);
       waitpid(game, nullptr, 0);
     }
-    xvfb.stop();
+    xvfb_stop(xvfb);
   }
 
   std::string x(const std::string& command) {
-    return run_output("DISPLAY=" + xvfb.display + " " + command + " 2>/dev/null");
+    return shell_output("DISPLAY=" + xvfb.display + " " + command + " 2>/dev/null");
   }
 
   // Starts the game with neither standard input nor output a terminal, so
@@ -247,13 +152,13 @@ class WindowEndToEnd : public ::testing::Test {
           return !window.empty() && window.find('\n') == std::string::npos;
         },
         10000ms))
-        << "no window; the program said: " << file_text(folder.path + "/stderr.txt") << "[server "
+        << "no window; the program said: " << read_file(folder.path + "/stderr.txt") << "[server "
         << xvfb.display << " pid " << xvfb.pid << " alive " << (kill(xvfb.pid, 0) == 0) << ": "
-        << run_output("DISPLAY=" + xvfb.display +
-                      " xdpyinfo 2>&1 | head -3; ls -la /tmp/.X11-unix/X" + xvfb.display.substr(1) +
-                      " /tmp/.X" + xvfb.display.substr(1) + "-lock 2>&1; cat /tmp/.X" +
-                      xvfb.display.substr(1) + "-lock; grep -c X" + xvfb.display.substr(1) +
-                      " /proc/net/unix")
+        << shell_output("DISPLAY=" + xvfb.display +
+                        " xdpyinfo 2>&1 | head -3; ls -la /tmp/.X11-unix/X" +
+                        xvfb.display.substr(1) + " /tmp/.X" + xvfb.display.substr(1) +
+                        "-lock 2>&1; cat /tmp/.X" + xvfb.display.substr(1) + "-lock; grep -c X" +
+                        xvfb.display.substr(1) + " /proc/net/unix")
         << "]";
     ASSERT_TRUE(wait_for_text(0, "Memorilux"));
   }
@@ -331,8 +236,7 @@ class WindowEndToEnd : public ::testing::Test {
   }
 
   std::vector<int16_t> audio_samples() {
-    std::ifstream in(audio_file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = read_file(audio_file);
     std::vector<int16_t> samples(bytes.size() / 2);
     for (size_t i = 0; i < samples.size(); ++i)
       samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |

@@ -15,13 +15,17 @@
 #include <thread>
 
 #include "support/processes.h"
-#include "support/tmux_session.h"
+#include "support/shell_command.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"  // memorilux_binary
+#include "support/waiting.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr auto START_TIMEOUT = 20s;  // software rendering makes kitty slow to start
+constexpr int XVFB_WIDTH = 1280, XVFB_HEIGHT = 800;
 
 // Asks the terminal for the keyboard flags of the main screen and of the
 // alternate one, then prints them under a tag: "teclado TAG principal=N
@@ -42,13 +46,6 @@ stty "$saved" </dev/tty
 echo "teclado $1 principal=$main alternativa=$alternate"
 )";
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -60,13 +57,14 @@ bool process_alive(pid_t pid) {
   return kitty_process_alive(pid);
 }
 
-// Ends a process this session started, by its id: politely, then for good.
+// Ends a process this session started through a shell (not a child of this
+// one), by its id: politely, then for good.
 void end_process(pid_t pid) {
   if (!process_alive(pid)) return;
   kill(pid, SIGTERM);
-  if (tmux_wait_until([&] { return !process_alive(pid); }, 3s)) return;
+  if (wait_until([&] { return !process_alive(pid); }, 3s)) return;
   kill(pid, SIGKILL);
-  tmux_wait_until([&] { return !process_alive(pid); }, 2s);
+  wait_until([&] { return !process_alive(pid); }, 2s);
 }
 
 // kitty's remote control protocol spoken on its socket directly (its own
@@ -180,7 +178,7 @@ std::string remote_command(const KittySession& s, const std::string& command,
 }
 
 std::string on_display(const KittySession& s) {
-  return "env DISPLAY=" + s.display + " ";
+  return "env DISPLAY=" + s.xvfb.display + " ";
 }
 
 std::string xdotool(const KittySession& s) {
@@ -212,25 +210,11 @@ bool start_once(KittySession& s, std::string* why) {
   }
   chmod((s.folder + "/teclado.sh").c_str(), 0755);
 
-  // The X server picks a free display and writes its number when ready.
-  std::string display_file = s.folder + "/display";
-  s.xvfb = start_background(
-      "Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>" + shell_quote(display_file),
-      s.folder + "/xvfb.log");
-  std::string number;
-  bool x_ready = tmux_wait_until(
-      [&] {
-        number = read_text(display_file);
-        return !number.empty() && number.back() == '\n';
-      },
-      START_TIMEOUT);
-  if (!x_ready) {
-    *why = "Xvfb did not start: " + read_text(s.folder + "/xvfb.log");
+  if (!xvfb_start(s.xvfb, XVFB_WIDTH, XVFB_HEIGHT, s.folder + "/xvfb.log")) {
+    *why = "Xvfb did not start: " + read_file(s.folder + "/xvfb.log");
     kitty_stop(s);
     return false;
   }
-  number.pop_back();
-  s.display = ":" + number;
 
   // Nothing of the user's: no configuration, cache or shell start-up files.
   std::string command =
@@ -244,10 +228,9 @@ bool start_once(KittySession& s, std::string* why) {
       " -o linux_display_server=x11 --directory " + shell_quote(s.folder) +
       " bash --norc --noprofile";
   s.kitty = start_background(command, s.folder + "/kitty.log");
-  bool shell_ready =
-      tmux_wait_until([&] { return kitty_shows(kitty_screen(s), "$"); }, START_TIMEOUT);
+  bool shell_ready = wait_until([&] { return kitty_shows(kitty_screen(s), "$"); }, START_TIMEOUT);
   if (!shell_ready) {
-    *why = "kitty did not start: " + read_text(s.folder + "/kitty.log");
+    *why = "kitty did not start: " + read_file(s.folder + "/kitty.log");
     kitty_stop(s);
     return false;
   }
@@ -281,8 +264,8 @@ bool kitty_start(KittySession& s, std::string* why) {
 
 void kitty_stop(KittySession& s) {
   end_process(s.kitty);
-  end_process(s.xvfb);
-  s.kitty = s.xvfb = 0;
+  s.kitty = 0;
+  xvfb_stop(s.xvfb);
   if (!s.folder.empty()) shell_output("rm -rf " + shell_quote(s.folder));
   s.folder.clear();
 }
@@ -325,11 +308,11 @@ bool kitty_shows(const std::vector<std::string>& screen, const std::string& text
 }
 
 bool kitty_wait_for(KittySession& s, const std::string& text, std::chrono::milliseconds timeout) {
-  return tmux_wait_until([&] { return kitty_shows(kitty_screen(s), text); }, timeout);
+  return wait_until([&] { return kitty_shows(kitty_screen(s), text); }, timeout);
 }
 
 bool kitty_wait_gone(KittySession& s, const std::string& text, std::chrono::milliseconds timeout) {
-  return tmux_wait_until([&] { return !kitty_shows(kitty_screen(s), text); }, timeout);
+  return wait_until([&] { return !kitty_shows(kitty_screen(s), text); }, timeout);
 }
 
 int kitty_run_program(KittySession& s, const std::string& arguments) {
@@ -338,8 +321,8 @@ int kitty_run_program(KittySession& s, const std::string& arguments) {
   kitty_run(s, "ulimit -c 0; clear; bash -c 'echo $$ > pid; exec \"" + memorilux_binary() + "\" " +
                    arguments + "'");
   std::string pid;
-  tmux_wait_until([&] {
-    pid = read_text(pid_file);
+  wait_until([&] {
+    pid = read_file(pid_file);
     return !pid.empty() && pid.back() == '\n';
   });
   return std::atoi(pid.c_str());
@@ -352,7 +335,7 @@ bool kitty_shell_after(KittySession& s, KittyAfter* after) {
   kitty_run(s, "echo estado" + tag + "=$?");
   kitty_run(s, "./teclado.sh " + tag);
   std::string prefix = "teclado " + tag + " ";
-  return tmux_wait_until([&] {
+  return wait_until([&] {
     bool status = false, flags = false;
     for (const auto& row : kitty_screen(s)) {
       std::string status_tag = "estado" + tag + "=";

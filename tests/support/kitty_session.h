@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "support/xvfb.h"
+
 struct KittySession {
-  std::string folder;   // private: the shell's working folder, configuration, socket, logs
-  std::string socket;   // kitty's remote control socket
-  std::string display;  // ":N" of the private X server
-  pid_t xvfb = 0;
+  std::string folder;  // private: the shell's working folder, configuration, socket, logs
+  std::string socket;  // kitty's remote control socket
+  Xvfb xvfb;           // the private X server
   pid_t kitty = 0;
   std::string window;  // kitty's X window
   int answers = 0;     // questions put to the shell so far

@@ -16,3 +16,5 @@ struct TempFolder {
 
 // Writes the bytes, exactly as given, to a file of the working directory.
 void write_file(const std::string& name, const std::string& bytes);
+// The bytes of a file as they stand, or "" when it can't be read.
+std::string read_file(const std::string& path);

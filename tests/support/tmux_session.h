@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/shell_command.h"
+#include "support/waiting.h"
+
 struct TmuxSession {
   std::string socket;  // path of the private server's socket
   std::string pane;    // target of the pane
@@ -52,7 +55,7 @@ std::string tmux_number_shown(const std::vector<std::string>& screen);
 std::string tmux_catch_number(TmuxSession& s, size_t length = 0,
                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-// Waits until the condition holds (checked every 20 ms); false after the timeout.
+// wait_until, under the name the end-to-end tests know.
 bool tmux_wait_until(const std::function<bool()>& condition,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 // Waits until some row contains the text (UTF-8); false after the timeout.
@@ -102,9 +105,5 @@ bool tmux_wait_shell_answer(TmuxSession& s, int* status, bool* same_modes);
 
 // The pane's cursor (x, y) and whether it is shown.
 bool tmux_cursor(TmuxSession& s, int* x, int* y, bool* visible);
-// Runs a shell command and returns what it printed.
-std::string shell_output(const std::string& command);
 // Path of the program under test.
 std::string memorilux_binary();
-// Single-quotes a text for the shell.
-std::string shell_quote(const std::string& s);
