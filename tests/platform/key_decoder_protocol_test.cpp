@@ -10,22 +10,11 @@
 
 #include "platform/key_codes.h"
 #include "platform/key_decoder.h"
+#include "support/key_decoding.h"
 
 namespace {
 
 constexpr uint64_t START_MS = 1000;
-
-using Codes = std::vector<int>;
-
-Codes feed(KeyDecoder& d, const std::string& bytes, uint64_t at_ms) {
-  Codes codes;
-  int out[KEY_DECODER_MAX_OUT];
-  for (unsigned char b : bytes) {
-    int n = key_decoder_feed(d, b, at_ms, out);
-    codes.insert(codes.end(), out, out + n);
-  }
-  return codes;
-}
 
 KeyDecoder protocol_decoder() {
   KeyDecoder d;
@@ -35,14 +24,10 @@ KeyDecoder protocol_decoder() {
 }
 
 // The codes of bytes as today's decoding gives them, once the pause is over.
-Codes legacy_codes(const std::string& bytes) {
+KeyCodes legacy_codes(const std::string& bytes) {
   KeyDecoder d;
   key_decoder_reset(d);
-  Codes codes = feed(d, bytes, START_MS);
-  int out[KEY_DECODER_MAX_OUT];
-  int n = key_decoder_expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS, out);
-  codes.insert(codes.end(), out, out + n);
-  return codes;
+  return decoder_burst(d, bytes, START_MS);
 }
 
 std::string test_name(const char* name) {
@@ -57,7 +42,7 @@ struct ReportCase {
   const char* name;
   std::string report;  // what a terminal with the protocol sends (kitty, flags 1+2+8+16)
   std::string legacy;  // what the same key sends without it ("" where it sends nothing known)
-  Codes codes;
+  KeyCodes codes;
 };
 
 void PrintTo(const ReportCase& c, std::ostream* os) {
@@ -70,7 +55,7 @@ TEST_P(ReportGivesKeys, AtOnceAndAsWithoutTheProtocol) {
   const ReportCase& c = GetParam();
   KeyDecoder d = protocol_decoder();
   // All at once, with no pause after: a report never waits for more bytes.
-  EXPECT_EQ(feed(d, c.report, START_MS), c.codes);
+  EXPECT_EQ(decoder_feed(d, c.report, START_MS), c.codes);
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS), -1) << "something still waits";
   if (!c.legacy.empty()) {
     EXPECT_EQ(legacy_codes(c.legacy), c.codes) << "the same key without it";
@@ -199,7 +184,7 @@ TEST(KeyDecoderProtocol, TextMapsAsTypedUtf8Does) {
                                    "\033[0;;" + n + "u"};
     for (const std::string& report : reports) {
       KeyDecoder d = protocol_decoder();
-      EXPECT_EQ(feed(d, report, START_MS), legacy_codes(utf8))
+      EXPECT_EQ(decoder_feed(d, report, START_MS), legacy_codes(utf8))
           << "U+" << std::hex << static_cast<unsigned>(c);
     }
   }
@@ -227,7 +212,7 @@ TEST_P(CapsLockFollowsReports, AfterEachRead) {
   const CapsCase& c = GetParam();
   KeyDecoder d = protocol_decoder();
   uint64_t now = START_MS;
-  for (const std::string& r : c.reports) feed(d, r, now += 100);
+  for (const std::string& r : c.reports) decoder_feed(d, r, now += 100);
   EXPECT_EQ(d.caps_lock_known, c.known);
   if (c.known) {
     EXPECT_EQ(d.caps_lock, c.on);
@@ -272,7 +257,7 @@ TEST(KeyDecoderProtocol, TextWithCapsLockOn) {
   std::string reports = std::string(CAPS_PRESS) + CAPS_RELEASE + "\033[97;65;65u\033[97;65:3u" +
                         "\033[49;65;49u\033[49;65:3u" + CAPS_PRESS + CAPS_RELEASE +
                         "\033[97;;97u\033[97;1:3u";
-  EXPECT_EQ(feed(d, reports, START_MS), (Codes{'A', '1', 'a'}));
+  EXPECT_EQ(decoder_feed(d, reports, START_MS), (KeyCodes{'A', '1', 'a'}));
   EXPECT_FALSE(d.caps_lock);
 }
 
@@ -281,13 +266,13 @@ TEST(KeyDecoderProtocol, TextWithCapsLockOn) {
 TEST(KeyDecoderProtocol, WithoutItReportsAreSwallowedAndCapsLockUnknown) {
   KeyDecoder d;
   key_decoder_reset(d);
-  EXPECT_EQ(legacy_codes("\033[97;;97u\033[27u\033[57358;65u\033[99;5uq"), Codes{'q'});
-  EXPECT_EQ(feed(d, "\033[1;65A\033[3;65~", START_MS), (Codes{KEY_UP, KEY_DEL}));
+  EXPECT_EQ(legacy_codes("\033[97;;97u\033[27u\033[57358;65u\033[99;5uq"), KeyCodes{'q'});
+  EXPECT_EQ(decoder_feed(d, "\033[1;65A\033[3;65~", START_MS), (KeyCodes{KEY_UP, KEY_DEL}));
   EXPECT_FALSE(d.caps_lock_known);
   // And taken out of use again, the decoder is as before.
   key_decoder_use_protocol(d, true);
   key_decoder_use_protocol(d, false);
-  EXPECT_TRUE(feed(d, "\033[97;;97u", START_MS).empty());
+  EXPECT_TRUE(decoder_feed(d, "\033[97;;97u", START_MS).empty());
 }
 
 // A learned sequence that equals a report still counts as the report.
@@ -295,9 +280,9 @@ TEST(KeyDecoderProtocol, ReportsWinOverLearnedSequences) {
   KeyDecoder d = protocol_decoder();
   ASSERT_TRUE(key_decoder_learn(d, "\033[2~", KEY_INS));
   ASSERT_TRUE(key_decoder_learn(d, "\033[A", KEY_UP));
-  EXPECT_EQ(feed(d, "\033[2;65~", START_MS), Codes{KEY_INS});
+  EXPECT_EQ(decoder_feed(d, "\033[2;65~", START_MS), KeyCodes{KEY_INS});
   EXPECT_TRUE(d.caps_lock);
-  EXPECT_EQ(feed(d, "\033[A", START_MS), Codes{KEY_UP});
+  EXPECT_EQ(decoder_feed(d, "\033[A", START_MS), KeyCodes{KEY_UP});
   EXPECT_FALSE(d.caps_lock);
 }
 
@@ -310,7 +295,7 @@ struct AnswerCase {
   bool flags_answered;
   int flags;
   int attributes_answers;
-  Codes codes;
+  KeyCodes codes;
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) {
@@ -324,7 +309,7 @@ TEST_P(AnswersAreNoted, NotTakenAsKeys) {
   KeyDecoder d;
   key_decoder_reset(d);
   key_decoder_use_protocol(d, c.protocol);
-  Codes codes = feed(d, c.bytes, START_MS);
+  KeyCodes codes = decoder_feed(d, c.bytes, START_MS);
   EXPECT_EQ(codes, c.codes);
   EXPECT_EQ(d.flags_answered, c.flags_answered);
   if (c.flags_answered) {
@@ -367,11 +352,11 @@ INSTANTIATE_TEST_SUITE_P(KeyDecoderProtocol, AnswersAreNoted, testing::ValuesIn(
 TEST(KeyDecoderProtocol, AnswerSpreadOverReads) {
   KeyDecoder d;
   key_decoder_reset(d);
-  EXPECT_TRUE(feed(d, "\033[?", START_MS).empty());
-  EXPECT_TRUE(feed(d, "0u\033[?6", START_MS + 5).empty());
+  EXPECT_TRUE(decoder_feed(d, "\033[?", START_MS).empty());
+  EXPECT_TRUE(decoder_feed(d, "0u\033[?6", START_MS + 5).empty());
   EXPECT_TRUE(d.flags_answered);
   EXPECT_EQ(d.attributes_answers, 0);
-  EXPECT_TRUE(feed(d, "2;c", START_MS + 10).empty());
+  EXPECT_TRUE(decoder_feed(d, "2;c", START_MS + 10).empty());
   EXPECT_EQ(d.attributes_answers, 1);
 }
 

@@ -7,49 +7,23 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "support/key_decoding.h"
 
 namespace {
 
 constexpr uint64_t START_MS = 1000;
 
-using Codes = std::vector<int>;
-
-// Feeds bytes all at one instant, as one read of the terminal brings them.
-Codes feed(KeyDecoder& d, const std::string& bytes, uint64_t at_ms) {
-  Codes codes;
-  int out[KEY_DECODER_MAX_OUT];
-  for (unsigned char b : bytes) {
-    int n = key_decoder_feed(d, b, at_ms, out);
-    codes.insert(codes.end(), out, out + n);
-  }
-  return codes;
-}
-
-Codes expire(KeyDecoder& d, uint64_t at_ms) {
-  int out[KEY_DECODER_MAX_OUT];
-  int n = key_decoder_expire(d, at_ms, out);
-  return Codes(out, out + n);
-}
-
-// The codes of one burst of bytes once the pause after it has passed.
-Codes decode(KeyDecoder& d, const std::string& bytes) {
-  Codes codes = feed(d, bytes, START_MS);
-  Codes late = expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS);
-  codes.insert(codes.end(), late.begin(), late.end());
-  return codes;
-}
-
 struct Case {
   const char* name;
   std::string bytes;
-  Codes codes;
+  KeyCodes codes;
 };
 
 void check_cases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     KeyDecoder d;
     key_decoder_reset(d);
-    EXPECT_EQ(decode(d, c.bytes), c.codes) << c.name;
+    EXPECT_EQ(decoder_burst(d, c.bytes, START_MS), c.codes) << c.name;
     EXPECT_EQ(key_decoder_wait_ms(d, START_MS), -1) << c.name << ": something still waits";
   }
 }
@@ -179,7 +153,7 @@ struct Burst {
 struct TimedCase {
   const char* name;
   std::vector<Burst> bursts;
-  Codes codes;
+  KeyCodes codes;
 };
 
 TEST(KeyDecoder, PausesDecideWhatEscStartsAndSequencesSpreadOverReads) {
@@ -198,12 +172,12 @@ TEST(KeyDecoder, PausesDecideWhatEscStartsAndSequencesSpreadOverReads) {
   for (const TimedCase& c : cases) {
     KeyDecoder d;
     key_decoder_reset(d);
-    Codes codes;
+    KeyCodes codes;
     for (const Burst& b : c.bursts) {
-      Codes got = feed(d, b.bytes, START_MS + b.at_ms);
+      KeyCodes got = decoder_feed(d, b.bytes, START_MS + b.at_ms);
       codes.insert(codes.end(), got.begin(), got.end());
     }
-    Codes late = expire(d, START_MS + c.bursts.back().at_ms + T);
+    KeyCodes late = decoder_expire(d, START_MS + c.bursts.back().at_ms + T);
     codes.insert(codes.end(), late.begin(), late.end());
     EXPECT_EQ(codes, c.codes) << c.name;
   }
@@ -213,12 +187,12 @@ TEST(KeyDecoder, LoneEscWaitsExactlyTheTimeout) {
   KeyDecoder d;
   key_decoder_reset(d);
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS), -1);
-  EXPECT_TRUE(feed(d, "\033", START_MS).empty());
+  EXPECT_TRUE(decoder_feed(d, "\033", START_MS).empty());
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS), KEY_SEQUENCE_TIMEOUT_MS);
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 10), KEY_SEQUENCE_TIMEOUT_MS - 10);
-  EXPECT_TRUE(expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS - 1).empty());
+  EXPECT_TRUE(decoder_expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS - 1).empty());
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), 0);
-  EXPECT_EQ(expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), Codes{KEY_ESC});
+  EXPECT_EQ(decoder_expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), KeyCodes{KEY_ESC});
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), -1);
 }
 
@@ -229,11 +203,11 @@ TEST(KeyDecoder, LearnedSequencesWinOverTheBuiltInOnes) {
   ASSERT_TRUE(key_decoder_learn(d, "\033[M", KEY_F1));   // the SCO console's F1
   ASSERT_TRUE(key_decoder_learn(d, "\033xy", KEY_F12));  // longer than an Alt key
   ASSERT_TRUE(key_decoder_learn(d, "\033A", KEY_DOWN));  // a repeat keeps the first
-  EXPECT_EQ(decode(d, "\033A\033[M\033[A"), (Codes{KEY_UP, KEY_F1, KEY_UP}));
-  EXPECT_EQ(decode(d, "\033xy"), Codes{KEY_F12});
+  EXPECT_EQ(decoder_burst(d, "\033A\033[M\033[A", START_MS), (KeyCodes{KEY_UP, KEY_F1, KEY_UP}));
+  EXPECT_EQ(decoder_burst(d, "\033xy", START_MS), KeyCodes{KEY_F12});
   // A learned sequence that doesn't come true leaves what the bytes are.
-  EXPECT_EQ(decode(d, "\033xz"), (Codes{KEY_ALT_X, 'z'}));
-  EXPECT_EQ(decode(d, "\033x"), Codes{KEY_ALT_X});
+  EXPECT_EQ(decoder_burst(d, "\033xz", START_MS), (KeyCodes{KEY_ALT_X, 'z'}));
+  EXPECT_EQ(decoder_burst(d, "\033x", START_MS), KeyCodes{KEY_ALT_X});
 }
 
 TEST(KeyDecoder, LearningRefusesWhatCannotBeAKeySequence) {
@@ -256,7 +230,7 @@ TEST(KeyDecoder, LearningRefusesWhatCannotBeAKeySequence) {
 
 // Whatever the bytes and their timing, every code is a key code (1..511).
 TEST(KeyDecoder, EveryCodeIsAKeyCode) {
-  auto check = [](const Codes& codes, const std::string& what) {
+  auto check = [](const KeyCodes& codes, const std::string& what) {
     for (int c : codes) ASSERT_TRUE(c >= 1 && c <= 511) << c << " from " << what;
   };
   KeyDecoder d;
@@ -264,8 +238,9 @@ TEST(KeyDecoder, EveryCodeIsAKeyCode) {
   for (int a = 0; a < 256; ++a)
     for (int b = 0; b < 256; ++b) {
       std::string bytes = {'\033', static_cast<char>(a), static_cast<char>(b)};
-      check(decode(d, bytes), "esc + two bytes");
-      check(decode(d, std::string{static_cast<char>(a), static_cast<char>(b)}), "two bytes");
+      check(decoder_burst(d, bytes, START_MS), "esc + two bytes");
+      check(decoder_burst(d, std::string{static_cast<char>(a), static_cast<char>(b)}, START_MS),
+            "two bytes");
     }
   key_decoder_learn(d, "\033[1;", KEY_F1);
   uint32_t seed = 12345;
@@ -276,8 +251,8 @@ TEST(KeyDecoder, EveryCodeIsAKeyCode) {
     // Mostly the bytes sequences are made of, now and then a pause.
     if (seed & 0x100) byte = "\033[O;1~A\xc3"[(seed >> 24) % 8];
     if ((seed & 0xF000) == 0) now += KEY_SEQUENCE_TIMEOUT_MS;
-    check(feed(d, std::string(1, static_cast<char>(byte)), now), "random bytes");
-    check(expire(d, now), "random bytes");
+    check(decoder_feed(d, std::string(1, static_cast<char>(byte)), now), "random bytes");
+    check(decoder_expire(d, now), "random bytes");
   }
 }
 
