@@ -20,6 +20,7 @@
 #include "platform/window/vga_render.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
+#include "support/utf8.h"
 #include "support/xvfb.h"
 
 namespace {
@@ -80,19 +81,8 @@ Cell read_cell(const Capture& c, int scale, int row, int col) {
 
 std::string utf8_of(const std::vector<Cell>& row, int col, int length) {
   std::string out;
-  for (int i = col; i < col + length && i < static_cast<int>(row.size()); ++i) {
-    char32_t c = CP437_TO_UNICODE[row[i].ch];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (int i = col; i < col + length && i < static_cast<int>(row.size()); ++i)
+    append_utf8(out, CP437_TO_UNICODE[row[i].ch]);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/key_codes.h"
 #include "platform/key_decoder.h"
 #include "support/key_decoding.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -169,16 +170,7 @@ TEST(KeyDecoderProtocol, TextMapsAsTypedUtf8Does) {
                                  U'€', U'⌂', U'☺', U'♪', U'中', U'\u00a0', U'ß', U'π'};
   for (char32_t c : characters) {
     std::string utf8;
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    append_utf8(utf8, c);
     const std::string n = std::to_string(static_cast<unsigned>(c));
     const std::string reports[] = {"\033[" + n + ";;" + n + "u", "\033[" + n + "u",
                                    "\033[0;;" + n + "u"};

@@ -18,6 +18,7 @@
 #include "support/shell_command.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"  // memorilux_binary
+#include "support/utf8.h"
 #include "support/waiting.h"
 
 namespace {
@@ -90,24 +91,6 @@ std::string json_string(const std::string& text) {
     }
   }
   return out + "\"";
-}
-
-void append_utf8(std::string& out, unsigned c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The JSON string that starts at text[at] (its opening quote), unescaped.

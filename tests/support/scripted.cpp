@@ -1,6 +1,7 @@
 #include "support/scripted.h"
 
 #include "platform/cp437.h"
+#include "support/utf8.h"
 
 void ScriptedTest::SetUp() {
   scripted_device_install();
@@ -8,19 +9,7 @@ void ScriptedTest::SetUp() {
 
 std::string row_utf8(int row, int col, int length) {
   std::string out;
-  for (unsigned char c : screen_text(row, col, length)) {
-    char32_t u = CP437_TO_UNICODE[c];
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
+  for (unsigned char c : screen_text(row, col, length)) append_utf8(out, CP437_TO_UNICODE[c]);
   return out;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "support/utf8.h"
+
 // Where the bytes stand between sequences, as far as telling when a
 // character has been written needs (for wrapping at once).
 enum class Lexer { ground, escape, sequence, charset, string };
@@ -320,22 +322,7 @@ std::string vt_row_text(const VtScreen& s, int row) {
 std::string vt_cells_text(const VtScreen& s, int row, int col, int count) {
   std::string out;
   for (int c = col; c < col + count && c < s.cols; ++c) {
-    char32_t ch = vt_cell(s, row, c).ch;
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-      out += static_cast<char>(0xC0 | (ch >> 6));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-      out += static_cast<char>(0xE0 | (ch >> 12));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (ch >> 18));
-      out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
+    append_utf8(out, vt_cell(s, row, c).ch);
   }
   return out;
 }
