@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
+#include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -18,8 +18,7 @@ constexpr size_t SAMPLES_PER_MS = 48;  // the tone's rate: 48000 a second
 
 // Sounding samples (non-zero 16-bit values) in the file SDL wrote, if any.
 size_t sounding_samples(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = read_file(path);
   size_t count = 0;
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) count += bytes[i] != 0 || bytes[i + 1] != 0;
   return count;

@@ -9,11 +9,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -22,13 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* TITLE = "Memorilux   [ v 2.1 ]";
 constexpr const char* BEFORE = "antes del programa";
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Maps the VT100 line-drawing letters shown between SO and SI in a capture
 // with escapes to the characters they draw; escape sequences are dropped.
@@ -86,7 +78,7 @@ class TerminalTest : public ::testing::Test {
   int program_pid() {
     std::string pid;
     EXPECT_TRUE(tmux_wait_until([&] {
-      pid = read_text(tmux.folder + "/pid");
+      pid = read_file(tmux.folder + "/pid");
       return !pid.empty() && pid.back() == '\n';
     }));
     return std::atoi(pid.c_str());
@@ -213,10 +205,10 @@ TEST_F(TerminalTest, WithoutATerminalOneSpanishLineAndAFailure) {
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(same_modes);
     EXPECT_EQ(tmux_row(tmux, 0), BEFORE) << "the screen was touched";
-    std::string errors = read_text(tmux.folder + "/errores");
+    std::string errors = read_file(tmux.folder + "/errores");
     EXPECT_EQ(errors.rfind("memorilux: ", 0), 0u) << errors;
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line: " << errors;
-    EXPECT_EQ(read_text(tmux.folder + "/salida"), "");
+    EXPECT_EQ(read_file(tmux.folder + "/salida"), "");
   }
 }
 
