@@ -234,6 +234,15 @@ void become_terminals_job(PseudoTerminal& pty) {
   ioctl(pty.slave, TIOCSCTTY, 0);
 }
 
+// In the child: the terminal's job, with the device open on the terminal and
+// the screen taken; ends with status 99 when the device can't open.
+void open_full_screen_as_job(PseudoTerminal& pty) {
+  become_terminals_job(pty);
+  const char* error = nullptr;
+  if (!terminal_device_open_fds(pty.slave, pty.slave, &error)) _exit(99);
+  device().enter_full_screen();
+}
+
 enum class Ending { typed_ctrl_c, sigterm, sigquit, hang_up, crash };
 
 struct EndingCase {
@@ -257,10 +266,7 @@ TEST_P(Endings, EndTheProgramByTheSignalWithTheTerminalGivenBack) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    become_terminals_job(pty);
-    const char* error = nullptr;
-    if (!terminal_device_open_fds(pty.slave, pty.slave, &error)) _exit(99);
-    device().enter_full_screen();
+    open_full_screen_as_job(pty);
     if (c.ending == Ending::sigterm) raise(SIGTERM);
     if (c.ending == Ending::sigquit) raise(SIGQUIT);
     if (c.ending == Ending::crash) raise(SIGSEGV);
@@ -301,10 +307,7 @@ TEST(DeviceSuspended, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    become_terminals_job(pty);
-    const char* error = nullptr;
-    if (!terminal_device_open_fds(pty.slave, pty.slave, &error)) _exit(99);
-    device().enter_full_screen();
+    open_full_screen_as_job(pty);
     int key = device().read_key();
     terminal_device_close();
     _exit(key == 'q' ? 0 : 90);
