@@ -22,6 +22,21 @@ CommandLine parse(std::vector<const char*> args) {
   return parse_command_line(static_cast<int>(args.size()), args.data());
 }
 
+// The arguments as a failure names them: [memorilux][--help].
+std::string args_trace(const std::vector<const char*>& args) {
+  std::string trace;
+  for (const char* a : args) trace += std::string("[") + a + "]";
+  return trace;
+}
+
+// The configuration file the command line names: the given one, or none.
+void expect_config_file(const CommandLine& command, const char* file) {
+  if (file)
+    EXPECT_STREQ(command.config_file, file);
+  else
+    EXPECT_EQ(command.config_file, nullptr);
+}
+
 // What answer_command_line printed on each stream, and its exit status.
 struct Answer {
   int status;
@@ -80,15 +95,10 @@ TEST(CommandLineTest, OnlyTheFirstArgumentCounts) {
       {{"memorilux", "-help"}, A::bad_option, nullptr},
   };
   for (const Case& c : cases) {
-    std::string trace;
-    for (const char* a : c.args) trace += std::string("[") + a + "]";
-    SCOPED_TRACE(trace);
+    SCOPED_TRACE(args_trace(c.args));
     CommandLine command = parse(c.args);
     EXPECT_EQ(command.action, c.action);
-    if (c.file)
-      EXPECT_STREQ(command.config_file, c.file);
-    else
-      EXPECT_EQ(command.config_file, nullptr);
+    expect_config_file(command, c.file);
   }
 }
 
@@ -110,16 +120,11 @@ TEST(CommandLineTest, VentanaFirstAsksForTheWindowAndTheRestCountsAsUsual) {
       {{"memorilux", "--ventanas"}, A::bad_option, nullptr, false},
   };
   for (const Case& c : cases) {
-    std::string trace;
-    for (const char* a : c.args) trace += std::string("[") + a + "]";
-    SCOPED_TRACE(trace);
+    SCOPED_TRACE(args_trace(c.args));
     CommandLine command = parse(c.args);
     EXPECT_EQ(command.action, c.action);
     EXPECT_EQ(command.window, c.window);
-    if (c.file)
-      EXPECT_STREQ(command.config_file, c.file);
-    else
-      EXPECT_EQ(command.config_file, nullptr);
+    expect_config_file(command, c.file);
   }
   Answer help = answer(parse({"memorilux", "--help"}));
   EXPECT_NE(help.out.find("--ventana"), std::string::npos);
