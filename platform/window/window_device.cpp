@@ -15,6 +15,7 @@
 #include "platform/window/vga_render.h"
 #include "platform/window/window_audio.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_place.h"
 #include "platform/window_module.h"
 
 namespace {
@@ -29,7 +30,6 @@ constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
 // wait at once, so a polling prompt follows Caps Lock at once while waking
 // only ten times a second.
 constexpr int KEY_POLL_WAIT_MS = 100;
-constexpr int MAX_SCALE = 16;
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -112,20 +112,6 @@ Uint32 ms_to_next_blink(Uint32 now) {
   return CURSOR_BLINK_MS - (now - win.blink_epoch) % CURSOR_BLINK_MS;
 }
 
-// The largest whole scale at which the picture fits the area, or, for an
-// area smaller than the picture, the fraction that keeps it whole.
-SDL_Rect picture_place(int width, int height) {
-  int scale = width / VGA_WIDTH < height / VGA_HEIGHT ? width / VGA_WIDTH : height / VGA_HEIGHT;
-  int w = VGA_WIDTH * scale, h = VGA_HEIGHT * scale;
-  if (scale < 1) {
-    bool width_bound =
-        static_cast<long>(width) * VGA_HEIGHT < static_cast<long>(height) * VGA_WIDTH;
-    w = width_bound ? width : height * VGA_WIDTH / VGA_HEIGHT;
-    h = width_bound ? width * VGA_HEIGHT / VGA_WIDTH : height;
-  }
-  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
-}
-
 // The cells that must be drawn again: on each row, the span from the first
 // to the last cell that differs from what the window shows, and the cells
 // of the cursor, where it was and where it is, when it changed.
@@ -173,17 +159,17 @@ void present() {
   SDL_Surface* surface = SDL_GetWindowSurface(win.window);
   if (!surface) return;
   vga_render(*win.model, cursor_on, win.pixels.get());
-  SDL_Rect place = picture_place(surface->w, surface->h);
-  bool whole_scale = place.w % VGA_WIDTH == 0 && place.w >= VGA_WIDTH;
-  if (win.stale || !whole_scale) {
+  PicturePlace fit = window_picture_place(surface->w, surface->h);
+  if (win.stale || fit.scale == 0) {
+    SDL_Rect place{fit.x, fit.y, fit.width, fit.height};
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_BlitScaled(win.picture, nullptr, surface, &place);
     SDL_UpdateWindowSurface(win.window);
   } else {
-    int scale = place.w / VGA_WIDTH;
+    int scale = fit.scale;
     SDL_Rect target[MAX_RECTS];
     for (int i = 0; i < count; ++i) {
-      target[i] = SDL_Rect{place.x + source[i].x * scale, place.y + source[i].y * scale,
+      target[i] = SDL_Rect{fit.x + source[i].x * scale, fit.y + source[i].y * scale,
                            source[i].w * scale, source[i].h * scale};
       SDL_BlitScaled(win.picture, &source[i], surface, &target[i]);
     }
@@ -330,11 +316,7 @@ const Device WINDOW_DEVICE = {enter_full_screen,
 int scale_for_display() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  int scale = 1;
-  while (scale < MAX_SCALE && VGA_WIDTH * (scale + 1) <= usable.w &&
-         VGA_HEIGHT * (scale + 1) <= usable.h)
-    ++scale;
-  return scale;
+  return window_scale_for_display(usable.w, usable.h);
 }
 
 const Device* failure(const char** error) {
