@@ -49,9 +49,12 @@ struct Capture {
   }
 };
 
-Cell read_cell(const Capture& c, int scale, int row, int col) {
+// The cell at row and col of a picture drawn at scale with its top left
+// corner at (left, top) of the capture.
+Cell read_cell(const Capture& c, int scale, int row, int col, int left = 0, int top = 0) {
   auto pixel = [&](int x, int y) {
-    return c.at((col * VGA_CELL_WIDTH + x) * scale, (row * VGA_CELL_HEIGHT + y) * scale);
+    return c.at(left + (col * VGA_CELL_WIDTH + x) * scale,
+                top + (row * VGA_CELL_HEIGHT + y) * scale);
   };
   Cell cell;
   cell.bg = pixel(0, 0);
@@ -275,6 +278,52 @@ TEST_F(WindowEndToEnd, OpensByItselfWithoutATerminalAndRightMovesTheBar) {
   ASSERT_TRUE(wait_until([&] { return bar_on("Juego"); }));
   keys("Right");
   EXPECT_TRUE(wait_until([&] { return bar_on("Opciones") && !bar_on("Juego"); }));
+}
+
+// A window resized (here without a window manager, as xdotool asks the X
+// server itself) shows the picture at the largest whole scale that fits,
+// centred, with nothing but black around it.
+TEST_F(WindowEndToEnd, ResizedWindowKeepsThePictureWholeAndCentredOnBlack) {
+  struct Resize {
+    int width, height;
+    int scale, left, top;
+  };
+  const Resize resizes[] = {{1600, 1000, 2, 80, 100}, {1000, 600, 1, 140, 100}};
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  x("xdotool windowmove " + window + " 0 0");  // the whole window on the screen
+  for (const Resize& r : resizes) {
+    SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
+    x("xdotool windowsize " + window + " " + std::to_string(r.width) + " " +
+      std::to_string(r.height));
+    Capture c;
+    // Shown once the title line stands at its new place.
+    bool placed = wait_until([&] {
+      c = capture();
+      if (c.width != r.width || c.height != r.height) return false;
+      std::string title;
+      for (int col = 0; col < SCREEN_COLS; ++col)
+        title += static_cast<char>(read_cell(c, r.scale, 0, col, r.left, r.top).ch);
+      return title.find("Memorilux") != std::string::npos;
+    });
+    ASSERT_TRUE(placed);
+    std::vector<Cell> title;
+    for (int col = 0; col < SCREEN_COLS; ++col)
+      title.push_back(read_cell(c, r.scale, 0, col, r.left, r.top));
+    size_t at = utf8_of(title, 0, SCREEN_COLS).find("Memorilux");
+    ASSERT_NE(at, std::string::npos);
+    for (size_t col = at; col < at + 9; ++col) {
+      EXPECT_EQ(title[col].fg, RED) << col;
+      EXPECT_EQ(title[col].bg, BLACK) << col;
+    }
+    EXPECT_EQ(read_cell(c, r.scale, 1, 0, r.left, r.top).fg, GREEN) << "the frame's corner";
+    // The margins: every pixel outside the picture is black.
+    int right = r.left + VGA_WIDTH * r.scale, bottom = r.top + VGA_HEIGHT * r.scale;
+    int lit = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int px = 0; px < c.width; ++px)
+        if ((px < r.left || px >= right || y < r.top || y >= bottom) && c.at(px, y) != BLACK) ++lit;
+    EXPECT_EQ(lit, 0) << "pixels lit outside the picture";
+  }
 }
 
 TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
