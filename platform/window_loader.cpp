@@ -17,9 +17,15 @@
 
 namespace {
 
+// A program built without SDL2 has no window module of its own to miss.
+#ifdef MEMORILUX_WITHOUT_WINDOW
+constexpr const char* MESSAGE_NO_MODULE =
+    "memorilux: esta edición se construyó sin la ventana (sin SDL2); solo juega en el terminal.";
+#else
 constexpr const char* MESSAGE_NO_MODULE =
     "memorilux: la ventana no está instalada en este sistema (falta " MEMORILUX_MODULE_DIR
     "/memorilux-window.so o SDL2).";
+#endif
 
 constexpr const char* MESSAGE_NO_DISPLAY =
     "memorilux: no hay escritorio gráfico para la ventana (DISPLAY o WAYLAND_DISPLAY).";
