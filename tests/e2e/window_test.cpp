@@ -338,6 +338,40 @@ TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
   keys("Caps_Lock");
 }
 
+// The keypad in the answer field: with Num Lock off its keys are the ones
+// printed under the digits (7 Home, 1 End, the point Del, 5 nothing), with
+// Num Lock on they type their digits. xdotool sends the keypad key under
+// the name it has in each state, so the event's state agrees with the lock.
+TEST_F(WindowEndToEnd, KeypadInTheAnswerFieldFollowsNumLock) {
+  constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  keys("Return");  // the bar starts on "Juego"
+  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
+  keys("Return");
+  ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));
+  std::string field;
+  auto field_is = [&](const std::string& text) {
+    return wait_until([&] {
+      Screen s = screen();
+      if (s.empty()) return false;
+      field = utf8_of(s[FIELD_ROW], FIELD_COLUMN, FIELD_WIDTH);
+      while (!field.empty() && field.back() == ' ') field.pop_back();
+      return field == text;
+    });
+  };
+  keys("1 2");
+  ASSERT_TRUE(field_is("12")) << field;
+  keys("KP_Home KP_Delete");  // 7 and the point
+  EXPECT_TRUE(field_is("2")) << field;
+  keys("KP_Begin KP_End");  // 5, then 1
+  keys("Num_Lock");
+  keys("KP_8 KP_4");  // a 4 that moved the cursor too would land before the 8
+  EXPECT_TRUE(field_is("284")) << field;
+  keys("Num_Lock");
+  keys("KP_Left KP_Delete");  // 4 and the point
+  EXPECT_TRUE(field_is("28")) << field;
+}
+
 TEST_F(WindowEndToEnd, SigtermEndsItAsTheTerminalEditionDoes) {
   ASSERT_NO_FATAL_FAILURE(start_game());
   kill(game, SIGTERM);
