@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -31,6 +32,10 @@ struct Refusal {
   const char* said;     // a word of the message
 };
 
+void PrintTo(const Refusal& r, std::ostream* out) {
+  *out << r.name;
+}
+
 class RefusedWindow : public ::testing::TestWithParam<Refusal> {
  protected:
   TempFolder folder;
@@ -46,6 +51,12 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       dup2(null, 0);
       dup2(out, 1);
       dup2(err, 2);
+      // Under LeakSanitizer: the desktop libraries' own leaks are not ours,
+      // and standard error is the program's message alone.
+      std::string lsan =
+          std::string("print_suppressions=0:suppressions=") + WINDOW_LSAN_SUPPRESSIONS;
+      if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
+      setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("SDL_VIDEODRIVER");
       if (display)
