@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -19,11 +17,6 @@
 namespace {
 
 constexpr int EXIT_CANNOT_START = 1;
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct Refusal {
   const char* name;
@@ -85,11 +78,11 @@ TEST_P(RefusedWindow, SaysWhyInOneSpanishLineAndFails) {
   int status = run(binary, r.display);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), EXIT_CANNOT_START);
-  std::string errors = file_text(folder.path + "/errores");
+  std::string errors = read_file(folder.path + "/errores");
   EXPECT_EQ(errors.rfind("memorilux: ", 0), 0u) << errors;
   EXPECT_NE(errors.find(r.said), std::string::npos) << errors;
   EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line: " << errors;
-  EXPECT_EQ(file_text(folder.path + "/salida"), "");
+  EXPECT_EQ(read_file(folder.path + "/salida"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
