@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -188,17 +189,23 @@ void toggle_full_screen() {
 
 // ---- events -------------------------------------------------------------
 
+// The window closed by the desktop ends the program at once, with status 0.
+// The display's own teardown is left to the process's end: closing the
+// connection can report an error on a request to the window just gone
+// (a wake-up SDL sent it), which Xlib answers by exiting with status 1.
+[[noreturn]] void end_by_closing() {
+  window_audio_close();
+  std::fflush(nullptr);
+  _exit(0);
+}
+
 void handle_event(const SDL_Event& e) {
   if (e.type == win.quit_event) end_by_signal(win.quit_signal);
   switch (e.type) {
     case SDL_QUIT:
-      close_window();
-      std::exit(0);
+      end_by_closing();
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-        close_window();
-        std::exit(0);
-      }
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) end_by_closing();
       win.stale = true;  // exposed, resized, restored: draw it all again
       break;
     case SDL_KEYDOWN:
