@@ -412,7 +412,7 @@ TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
   keys("z");
   std::this_thread::sleep_for(800ms);
   close_by_window_manager();
-  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0);
+  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
   Sound sound = sound_in(audio_samples());
   // 100 ms at 48000 samples a second, less the ramps' silent end samples.
   EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(100), 4);
@@ -427,7 +427,7 @@ TEST_F(WindowEndToEnd, SpaceNoticeSounds100HzForOneSecond) {
   keys("space");
   ASSERT_TRUE(wait_anywhere("Salida"));
   close_by_window_manager();
-  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0);
+  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
   Sound sound = sound_in(audio_samples());
   EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(1000), 4);
   EXPECT_EQ(sound.half_periods, 200u) << "a hundred periods of 100 Hz";
@@ -442,7 +442,7 @@ TEST_F(WindowEndToEnd, SoundOffIsSilence) {
   keys("z");
   std::this_thread::sleep_for(500ms);
   close_by_window_manager();
-  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0);
+  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
   EXPECT_EQ(sound_in(audio_samples()).length, 0u);
 }
 
