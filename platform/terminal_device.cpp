@@ -23,6 +23,7 @@
 #include "platform/device_waits.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
+#include "platform/process_end.h"
 #include "platform/screen_model.h"
 #include "platform/size_notice_layout.h"
 #include "platform/terminal_caps.h"

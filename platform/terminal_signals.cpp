@@ -112,13 +112,3 @@ void crash_restore_forget() {
   crash.armed = false;
   crash.screen_taken = false;
 }
-
-void end_process_by_signal(int sig) {
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
-  _exit(128 + sig);
-}

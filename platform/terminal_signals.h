@@ -45,7 +45,3 @@ void crash_restore_prepare(int out_fd, const char* leaving_bytes, size_t length,
 void crash_restore_screen_taken(bool taken);
 // Nothing to give back any more.
 void crash_restore_forget();
-
-// Ends the process as the signal would have (its default action, or exit
-// status 128 + sig where that action doesn't end it).
-[[noreturn]] void end_process_by_signal(int sig);

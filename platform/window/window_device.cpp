@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/device_waits.h"
 #include "platform/key_queue.h"
+#include "platform/process_end.h"
 #include "platform/window/vga_render.h"
 #include "platform/window/window_audio.h"
 #include "platform/window/window_keys.h"
@@ -90,13 +91,7 @@ void close_window();
 // Ends the process as the signal would have, with the window closed.
 [[noreturn]] void end_by_signal(int sig) {
   close_window();
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  end_process_by_signal(sig);
 }
 
 // ---- drawing ------------------------------------------------------------

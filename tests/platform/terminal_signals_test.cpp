@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process_end.h"
 #include "support/pseudo_terminal.h"
 
 namespace {
