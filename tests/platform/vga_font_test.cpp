@@ -91,7 +91,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "........"},
         GlyphRows{"TriangleDown", 0x1F, 1,
                   "........ #######. #######. .#####.. .#####.. ..###... ..###... ...#.... "
-                  "........"}),
+                  "........"},
+        // The VGA's acute accent: three rows from row 1, above a blank row;
+        // its diaeresis: one row, two blank rows under it.
+        GlyphRows{"SmallAWithAcute", 0xA0, 0,
+                  "........ ....##.. ...##... ..##.... ........ .####..."},
+        GlyphRows{"SmallUWithAcute", 0xA3, 0,
+                  "........ ....##.. ...##... ..##.... ........ ##..##.."},
+        GlyphRows{"SmallUWithDiaeresis", 0x81, 1, "........ ##..##.. ........ ........ ##..##.."},
+        // The half blocks split after row 6; the small square is rows 5 to 11.
+        GlyphRows{"UpperHalf", 0xDF, 5, "######## ######## ........ ........"},
+        GlyphRows{"LowerHalf", 0xDC, 5, "........ ........ ######## ########"},
+        GlyphRows{"LeftHalf", 0xDD, 0, every_row("####....")},
+        GlyphRows{"FullBlock", 0xDB, 0, every_row("########")},
+        GlyphRows{"SmallSquare", 0xFE, 4,
+                  "........ .#####.. .#####.. .#####.. .#####.. .#####.. .#####.. .#####.. "
+                  "........"},
+        GlyphRows{"EighthNote", 0x0D, 1,
+                  "........ ..###### ..##..## ..###### ..##.... ..##.... ..##.... ..##.... "
+                  ".###.... ####.... ###..... ........"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
