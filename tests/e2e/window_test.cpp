@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -542,6 +543,42 @@ TEST_F(WindowEndToEnd, PlayFrameIsDoubleWhileTheNumberShowsThenSingle) {
   };
   EXPECT_TRUE(frame_shows(NUMBER_FRAME)) << "the number's frame:" << lines_of(seen);
   EXPECT_TRUE(frame_shows(ANSWER_FRAME)) << "the answer's frame:" << lines_of(seen);
+}
+
+// The window's icon as a desktop reads it: _NET_WM_ICON holds its width and
+// height, then one 0xAARRGGBB word a pixel. Here the 32-pixel drawing of the
+// menu entry's picture, seen at a few of its pixels.
+TEST_F(WindowEndToEnd, WindowShowsTheProgramsIcon) {
+  constexpr int SIZE = 32;
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  std::ofstream(folder.path + "/icon.py")
+      << "from Xlib import display, Xatom\n"
+         "d = display.Display()\n"
+         "w = d.create_resource_object('window', "
+      << window
+      << ")\n"
+         "p = w.get_full_property(d.intern_atom('_NET_WM_ICON'), Xatom.CARDINAL)\n"
+         "print(' '.join(str(v & 0xFFFFFFFF) for v in (p.value if p else [])))\n";
+  std::istringstream words_text(x("/usr/bin/python3 " + folder.path + "/icon.py"));
+  std::vector<uint32_t> words;
+  for (unsigned long word; words_text >> word;) words.push_back(static_cast<uint32_t>(word));
+  ASSERT_EQ(words.size(), 2u + SIZE * SIZE) << "no icon of 32 by 32";
+  EXPECT_EQ(words[0], static_cast<uint32_t>(SIZE));
+  EXPECT_EQ(words[1], static_cast<uint32_t>(SIZE));
+  struct Pixel {
+    int x, y;
+    uint32_t argb;
+    const char* what;
+  };
+  const Pixel pixels[] = {{0, 0, 0x00000000, "the rounded corner, clear"},
+                          {16, 0, 0xFF555555, "the tile's grey rim"},
+                          {16, 3, 0xFF000000, "the black tile"},
+                          {16, 6, 0xFFAA0000, "the frame's outer line"},
+                          {16, 7, 0xFF000000, "between the frame's lines"},
+                          {16, 8, 0xFFAA0000, "the frame's inner line"},
+                          {8, 16, 0xFFAAAAAA, "the bar of the 4"},
+                          {20, 20, 0xFFAAAAAA, "the foot of the 2"}};
+  for (const Pixel& p : pixels) EXPECT_EQ(words[2 + p.y * SIZE + p.x], p.argb) << p.what;
 }
 
 }  // namespace
