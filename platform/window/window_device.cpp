@@ -16,6 +16,7 @@
 #include "platform/process_end.h"
 #include "platform/window/vga_render.h"
 #include "platform/window/window_audio.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_place.h"
 #include "platform/window_module.h"
@@ -346,6 +347,7 @@ const Device* open_window(ScreenModel* model, const char** error) {
   win.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 VGA_WIDTH * scale, VGA_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
   if (!win.window) return failure(error);
+  set_window_icon(win.window);
   win.pixels = std::make_unique<uint32_t[]>(VGA_PIXELS);
   win.picture =
       SDL_CreateRGBSurfaceWithFormatFrom(win.pixels.get(), VGA_WIDTH, VGA_HEIGHT, 32,

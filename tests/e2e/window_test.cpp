@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -444,6 +445,140 @@ TEST_F(WindowEndToEnd, SoundOffIsSilence) {
   close_by_window_manager();
   ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
   EXPECT_EQ(sound_in(audio_samples()).length, 0u);
+}
+
+// The ink of one cell of a capture drawn at scale: its 16 rows of 9 pixels,
+// '#' where a pixel is the colour ink, '.' elsewhere. Read from the pixels
+// alone, not through the font table.
+std::vector<std::string> cell_ink(const Capture& c, int scale, int row, int col, uint32_t ink) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < VGA_CELL_HEIGHT; ++y) {
+    std::string line;
+    for (int x = 0; x < VGA_CELL_WIDTH; ++x)
+      line += c.at((col * VGA_CELL_WIDTH + x) * scale, (row * VGA_CELL_HEIGHT + y) * scale) == ink
+                  ? '#'
+                  : '.';
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+// The play window's red frame, as three of its cells side by side: the top
+// left corner (row 8, column 28), the top edge (row 8, column 40) and the
+// left edge (row 11, column 28). The corner and the edge along the top are
+// line graphics, whose ninth column continues the line.
+constexpr int PLAY_TOP = 8, PLAY_LEFT = 28, PLAY_TOP_EDGE_COLUMN = 40, PLAY_LEFT_EDGE_ROW = 11;
+
+std::vector<std::string> play_frame(const Capture& c, int scale) {
+  std::vector<std::string> corner = cell_ink(c, scale, PLAY_TOP, PLAY_LEFT, RED);
+  std::vector<std::string> top = cell_ink(c, scale, PLAY_TOP, PLAY_TOP_EDGE_COLUMN, RED);
+  std::vector<std::string> left = cell_ink(c, scale, PLAY_LEFT_EDGE_ROW, PLAY_LEFT, RED);
+  for (int y = 0; y < VGA_CELL_HEIGHT; ++y) corner[y] += " " + top[y] + " " + left[y];
+  return corner;
+}
+
+// While the number shows: the double frame.
+const std::vector<std::string> NUMBER_FRAME = {
+    "......... ......... ..##.##..",  //
+    "......... ......... ..##.##..",  //
+    "......... ......... ..##.##..",  //
+    "......... ......... ..##.##..",  //
+    "......... ......... ..##.##..",  //
+    "......... ......... ..##.##..",  //
+    "..####### ######### ..##.##..",  //
+    "..##..... ......... ..##.##..",  //
+    "..##.#### ######### ..##.##..",  //
+    "..##.##.. ......... ..##.##..",  //
+    "..##.##.. ......... ..##.##..",  //
+    "..##.##.. ......... ..##.##..",  //
+    "..##.##.. ......... ..##.##..",  //
+    "..##.##.. ......... ..##.##..",  //
+    "..##.##.. ......... ..##.##..",  //
+    "..##.##.. ......... ..##.##..",  //
+};
+
+// While the answer is typed: the single frame.
+const std::vector<std::string> ANSWER_FRAME = {
+    "......... ......... ...##....",  //
+    "......... ......... ...##....",  //
+    "......... ......... ...##....",  //
+    "......... ......... ...##....",  //
+    "......... ......... ...##....",  //
+    "......... ......... ...##....",  //
+    "......... ......... ...##....",  //
+    "...###### ######### ...##....",  //
+    "...##.... ......... ...##....",  //
+    "...##.... ......... ...##....",  //
+    "...##.... ......... ...##....",  //
+    "...##.... ......... ...##....",  //
+    "...##.... ......... ...##....",  //
+    "...##.... ......... ...##....",  //
+    "...##.... ......... ...##....",  //
+    "...##.... ......... ...##....",  //
+};
+
+std::string lines_of(const std::vector<std::string>& rows) {
+  std::string out = "\n";
+  for (const std::string& r : rows) out += r + "\n";
+  return out;
+}
+
+// The game's cue to type the number is the frame turning from double to
+// single: both must show, each as its own lines.
+TEST_F(WindowEndToEnd, PlayFrameIsDoubleWhileTheNumberShowsThenSingle) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  keys("Return");  // the bar starts on "Juego"
+  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
+  keys("Return");
+  std::vector<std::string> seen;
+  auto frame_shows = [&](const std::vector<std::string>& expected) {
+    return wait_until(
+        [&] {
+          Capture c = capture();
+          if (c.width < VGA_WIDTH) return false;
+          seen = play_frame(c, c.width / VGA_WIDTH);
+          return seen == expected;
+        },
+        8000ms);
+  };
+  EXPECT_TRUE(frame_shows(NUMBER_FRAME)) << "the number's frame:" << lines_of(seen);
+  EXPECT_TRUE(frame_shows(ANSWER_FRAME)) << "the answer's frame:" << lines_of(seen);
+}
+
+// The window's icon as a desktop reads it: _NET_WM_ICON holds its width and
+// height, then one 0xAARRGGBB word a pixel. Here the 32-pixel drawing of the
+// menu entry's picture, seen at a few of its pixels.
+TEST_F(WindowEndToEnd, WindowShowsTheProgramsIcon) {
+  constexpr int SIZE = 32;
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  std::ofstream(folder.path + "/icon.py")
+      << "from Xlib import display, Xatom\n"
+         "d = display.Display()\n"
+         "w = d.create_resource_object('window', "
+      << window
+      << ")\n"
+         "p = w.get_full_property(d.intern_atom('_NET_WM_ICON'), Xatom.CARDINAL)\n"
+         "print(' '.join(str(v & 0xFFFFFFFF) for v in (p.value if p else [])))\n";
+  std::istringstream words_text(x("/usr/bin/python3 " + folder.path + "/icon.py"));
+  std::vector<uint32_t> words;
+  for (unsigned long word; words_text >> word;) words.push_back(static_cast<uint32_t>(word));
+  ASSERT_EQ(words.size(), 2u + SIZE * SIZE) << "no icon of 32 by 32";
+  EXPECT_EQ(words[0], static_cast<uint32_t>(SIZE));
+  EXPECT_EQ(words[1], static_cast<uint32_t>(SIZE));
+  struct Pixel {
+    int x, y;
+    uint32_t argb;
+    const char* what;
+  };
+  const Pixel pixels[] = {{0, 0, 0x00000000, "the rounded corner, clear"},
+                          {16, 0, 0xFF555555, "the tile's grey rim"},
+                          {16, 3, 0xFF000000, "the black tile"},
+                          {16, 6, 0xFFAA0000, "the frame's outer line"},
+                          {16, 7, 0xFF000000, "between the frame's lines"},
+                          {16, 8, 0xFFAA0000, "the frame's inner line"},
+                          {8, 16, 0xFFAAAAAA, "the bar of the 4"},
+                          {20, 20, 0xFFAAAAAA, "the foot of the 2"}};
+  for (const Pixel& p : pixels) EXPECT_EQ(words[2 + p.y * SIZE + p.x], p.argb) << p.what;
 }
 
 }  // namespace

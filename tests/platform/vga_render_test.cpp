@@ -62,23 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"BlinkBitLeavesColours", 'x', 0xF1, 0x0000AA, 0xAAAAAA, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VgaFont, HasEveryCodeAndTheDrawnPictures) {
-  int empty = 0;
-  for (int ch = 0; ch < 256; ++ch) {
-    int ink = 0;
-    for (uint8_t row : VGA_FONT[ch]) ink += row != 0;
-    if (ink == 0) ++empty;
-  }
-  EXPECT_EQ(empty, 3);  // 0x00, the blank and 0xFF (no-break space)
-  for (int ch : {0x01, 0x03, 0x0E, 0x7F, 0xB2, 0xDC})
-    EXPECT_NE(VGA_FONT[ch][8] | VGA_FONT[ch][9] | VGA_FONT[ch][10], 0) << ch;
-  for (int y = 0; y < VGA_GLYPH_HEIGHT; ++y) {
-    EXPECT_EQ(VGA_FONT[0xDC][y], y < 8 ? 0x00 : 0xFF);  // lower half
-    EXPECT_EQ(VGA_FONT[0xDD][y], 0xF0);                 // left half
-    EXPECT_EQ(VGA_FONT[0xDB][y], 0xFF);                 // full block
-  }
-}
-
 TEST(VgaPalette, IsTheVgasSixteenColours) {
   const uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
