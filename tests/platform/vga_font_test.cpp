@@ -86,12 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphRows{"SingleDownRight", 0xDA, 5, "........ ........ ...##### ...##... ...##..."},
         GlyphRows{"SingleHorizontal", 0xC4, 5, "........ ........ ######## ........ ........"},
         GlyphRows{"SingleVertical", 0xB3, 0, every_row("...##...")},
-        GlyphRows{"TriangleUp", 0x1E, 4,
+        // The triangles both stand on rows 4 to 10.
+        GlyphRows{"TriangleUp", 0x1E, 3,
                   "........ ...#.... ..###... ..###... .#####.. .#####.. #######. #######. "
                   "........"},
-        GlyphRows{"TriangleDown", 0x1F, 1,
+        GlyphRows{"TriangleDown", 0x1F, 3,
                   "........ #######. #######. .#####.. .#####.. ..###... ..###... ...#.... "
                   "........"},
+        // The VGA's zero has a diagonal stroke, so it can't be taken for an O.
+        GlyphRows{"DigitZero", 0x30, 1,
+                  "........ .#####.. ##...##. ##...##. ##..###. ##.####. ####.##. ###..##. "
+                  "##...##. ##...##. .#####.. ........"},
         // The VGA's acute accent: three rows from row 1, above a blank row;
         // its diaeresis: one row, two blank rows under it.
         GlyphRows{"SmallAWithAcute", 0xA0, 0,
@@ -99,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphRows{"SmallUWithAcute", 0xA3, 0,
                   "........ ....##.. ...##... ..##.... ........ ##..##.."},
         GlyphRows{"SmallUWithDiaeresis", 0x81, 1, "........ ##..##.. ........ ........ ##..##.."},
-        // The half blocks split after row 6; the small square is rows 5 to 11.
+        // The half blocks split after row 6; the small square is rows 4 to 10.
         GlyphRows{"UpperHalf", 0xDF, 5, "######## ######## ........ ........"},
         GlyphRows{"LowerHalf", 0xDC, 5, "........ ........ ######## ########"},
         GlyphRows{"LeftHalf", 0xDD, 0, every_row("####....")},
         GlyphRows{"FullBlock", 0xDB, 0, every_row("########")},
-        GlyphRows{"SmallSquare", 0xFE, 4,
+        GlyphRows{"SmallSquare", 0xFE, 3,
                   "........ .#####.. .#####.. .#####.. .#####.. .#####.. .#####.. .#####.. "
                   "........"},
         GlyphRows{"EighthNote", 0x0D, 1,
