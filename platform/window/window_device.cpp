@@ -35,8 +35,6 @@ constexpr int KEY_POLL_WAIT_MS = 100;
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-constexpr int MAX_TEXT_CODES = 32;  // the most one text event brings
-
 struct Window {
   ScreenModel* model;
   SDL_Window* window;
@@ -49,6 +47,7 @@ struct Window {
   Uint32 quit_event;  // the event that a quit signal turns into
   volatile sig_atomic_t quit_signal;
   KeyQueue keys;
+  WindowKeyboard keyboard;
   bool tone_pending;
   unsigned tone_hertz;
 };
@@ -194,8 +193,13 @@ void toggle_full_screen() {
   _exit(0);
 }
 
+void put_keys(const int* codes, int n) {
+  key_queue_push(win.keys, codes, n);
+}
+
 void handle_event(const SDL_Event& e) {
   if (e.type == win.quit_event) end_by_signal(win.quit_signal);
+  int codes[WINDOW_KEYS_MAX_CODES];
   switch (e.type) {
     case SDL_QUIT:
       end_by_closing();
@@ -203,23 +207,31 @@ void handle_event(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) end_by_closing();
       win.stale = true;  // exposed, resized, restored: draw it all again
       break;
-    case SDL_KEYDOWN:
-      if (window_is_full_screen_toggle(e.key.keysym.sym, e.key.keysym.mod)) {
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = e.key.keysym;
+      if (window_is_full_screen_toggle(key.sym, key.mod)) {
         if (!e.key.repeat) toggle_full_screen();
       } else {
-        int code = window_key_code(e.key.keysym.sym, e.key.keysym.mod);
-        if (code != 0) key_queue_push(win.keys, &code, 1);
+        put_keys(codes, window_keys_press(win.keyboard, key.sym, key.mod, codes));
       }
       break;
-    case SDL_TEXTINPUT: {
-      int codes[MAX_TEXT_CODES];
-      int n = window_text_codes(e.text.text, codes, MAX_TEXT_CODES);
-      key_queue_push(win.keys, codes, n);
-      break;
     }
+    case SDL_KEYUP:
+      put_keys(codes, window_keys_release(win.keyboard, e.key.keysym.sym, e.key.keysym.mod, codes));
+      break;
+    case SDL_TEXTINPUT:
+      put_keys(codes, window_keys_text(win.keyboard, e.text.text, codes));
+      break;
     default:
       break;
   }
+}
+
+// The events there are have been handled: a key press waiting for its text
+// gives its code.
+void settle_keys() {
+  int codes[WINDOW_KEYS_MAX_CODES];
+  put_keys(codes, window_keys_settle(win.keyboard, codes));
 }
 
 // Waits up to timeout_ms (-1: no limit) for events, waking for the cursor's
@@ -233,12 +245,13 @@ void pump(int timeout_ms) {
     if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
   }
   SDL_Event e;
-  if (key_queue_room(win.keys) < MAX_TEXT_CODES) {
+  if (key_queue_room(win.keys) < WINDOW_KEYS_MAX_CODES) {
     if (timeout_ms > 0) SDL_Delay(static_cast<Uint32>(timeout_ms));
   } else if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) {
     handle_event(e);
-    while (key_queue_room(win.keys) >= MAX_TEXT_CODES && SDL_PollEvent(&e)) handle_event(e);
+    while (key_queue_room(win.keys) >= WINDOW_KEYS_MAX_CODES && SDL_PollEvent(&e)) handle_event(e);
   }
+  settle_keys();
   present();
 }
 
@@ -298,6 +311,7 @@ void delay(unsigned ms) {
 void service() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle_event(e);
+  settle_keys();
   present();
 }
 
@@ -354,6 +368,7 @@ const Device* open_window(ScreenModel* model, const char** error) {
   if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread()) return failure(error);
   win.blink_epoch = SDL_GetTicks();
   key_queue_clear(win.keys);
+  window_keys_clear(win.keyboard);
   win.stale = true;
   SDL_StartTextInput();
   return &WINDOW_DEVICE;

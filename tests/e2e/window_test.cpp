@@ -202,6 +202,18 @@ class WindowEndToEnd : public ::testing::Test {
 
   void keys(const std::string& names) { x("xdotool key --window " + window + " " + names); }
 
+  // The row of the screen from col, length cells long, without the blanks
+  // at its end; "" when no screen could be read.
+  std::string text_at(int row, int col, int length) {
+    Screen s = screen();
+    if (s.empty()) return "";
+    std::string text = utf8_of(s[row], col, length);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  bool alive() { return game > 0 && waitpid(game, nullptr, WNOHANG) == 0; }
+
   // The desktop's close button: WM_DELETE_WINDOW, as a window manager sends it.
   void close_by_window_manager() {
     std::string script =
@@ -444,6 +456,49 @@ TEST_F(WindowEndToEnd, SoundOffIsSilence) {
   close_by_window_manager();
   ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
   EXPECT_EQ(sound_in(audio_samples()).length, 0u);
+}
+
+// Alt with a letter or a digit gives the PC's Alt code, which no prompt
+// takes: Alt+S doesn't choose "Salida", it is refused with the low tone.
+TEST_F(WindowEndToEnd, AltLetterInTheMenuIsRefused) {
+  write_file("Memori.cnf", "Sonido S\n");
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  keys("alt+s");
+  std::this_thread::sleep_for(800ms);
+  EXPECT_TRUE(alive()) << "Alt+S left the program";
+  EXPECT_FALSE(wait_anywhere("terminar el programa", 300ms));
+  close_by_window_manager();
+  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
+  Sound sound = sound_in(audio_samples());
+  EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(100), 4);
+  EXPECT_EQ(sound.half_periods, 10u) << "five periods of 50 Hz";
+}
+
+// In the answer field: Alt+5 types nothing; Alt held with 5 and 0 on the
+// keypad types the character 50, a 2, when Alt is let go; Ctrl+[ is Esc.
+TEST_F(WindowEndToEnd, AltAndCtrlKeysInTheAnswerFieldAreThePcs) {
+  constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  keys("Return");  // the bar starts on "Juego"
+  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
+  keys("Return");
+  ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));
+  std::string field;
+  auto field_is = [&](const std::string& text) {
+    return wait_until([&] {
+      field = text_at(FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH);
+      return field == text;
+    });
+  };
+  keys("1 alt+5 alt+7");
+  ASSERT_TRUE(field_is("1")) << field;
+  x("xdotool keydown --window " + window + " Alt_L");
+  keys("KP_5 KP_0");
+  x("xdotool keyup --window " + window + " Alt_L");
+  EXPECT_TRUE(field_is("12")) << field;
+  keys("ctrl+bracketleft");
+  EXPECT_TRUE(wait_anywhere("¿Quieres abandonar esta partida?"));
 }
 
 }  // namespace
