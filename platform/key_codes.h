@@ -144,6 +144,9 @@ inline constexpr KeyCode KEY_CTRL_6 = 30;
 inline constexpr KeyCode KEY_CTRL_MINUS = 31;
 inline constexpr KeyCode KEY_CTRL_BACKSPACE = 127;
 
+// Stands for keys a device had no room to keep: refused, as any key a prompt
+// doesn't take, where they were lost (key_queue.h).
+inline constexpr KeyCode KEY_DROPPED = EXTENDED_KEY_BASE + 0xFE;
 // A typed character that code page 437 cannot hold: no key set accepts it.
 inline constexpr KeyCode KEY_UNMAPPABLE = EXTENDED_KEY_BASE + 0xFF;
 // The highest code a device can deliver: the last scan code.

@@ -34,6 +34,9 @@ constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
 constexpr int KEY_POLL_WAIT_MS = 100;
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// How long the signal thread waits before it tries again to post its event
+// to SDL's event queue when it is full: a signal is never lost to a flood.
+constexpr Uint32 QUIT_EVENT_RETRY_MS = 10;
 
 struct Window {
   ScreenModel* model;
@@ -67,7 +70,8 @@ void* wait_for_quit_signal(void*) {
   win.quit_signal = sig;
   SDL_Event event{};
   event.type = win.quit_event;
-  SDL_PushEvent(&event);
+  while (SDL_PushEvent(&event) < 0 && SDL_WasInit(SDL_INIT_EVENTS) != 0)
+    SDL_Delay(QUIT_EVENT_RETRY_MS);
   return nullptr;
 }
 
@@ -193,8 +197,11 @@ void toggle_full_screen() {
   _exit(0);
 }
 
+// Keys the queue can't hold are refused (key_queue.h): the window's events
+// are handled however many keys wait, so closing, mapping and quitting always
+// work.
 void put_keys(const int* codes, int n) {
-  key_queue_push(win.keys, codes, n);
+  key_queue_push_refusing(win.keys, codes, n);
 }
 
 void handle_event(const SDL_Event& e) {
@@ -227,16 +234,17 @@ void handle_event(const SDL_Event& e) {
   }
 }
 
-// The events there are have been handled: a key press waiting for its text
-// gives its code.
-void settle_keys() {
+// Handles the events there are, the first one given.
+void handle_events(const SDL_Event& first) {
+  handle_event(first);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e);
   int codes[WINDOW_KEYS_MAX_CODES];
   put_keys(codes, window_keys_settle(win.keyboard, codes));
 }
 
 // Waits up to timeout_ms (-1: no limit) for events, waking for the cursor's
-// blink, and handles the events there are, then draws what changed. Events
-// stay in SDL's queue while the key queue might not hold what they bring.
+// blink, and handles the events there are, then draws what changed.
 void pump(int timeout_ms) {
   present();
   Uint32 now = SDL_GetTicks();
@@ -245,13 +253,7 @@ void pump(int timeout_ms) {
     if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
   }
   SDL_Event e;
-  if (key_queue_room(win.keys) < WINDOW_KEYS_MAX_CODES) {
-    if (timeout_ms > 0) SDL_Delay(static_cast<Uint32>(timeout_ms));
-  } else if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) {
-    handle_event(e);
-    while (key_queue_room(win.keys) >= WINDOW_KEYS_MAX_CODES && SDL_PollEvent(&e)) handle_event(e);
-  }
-  settle_keys();
+  if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle_events(e);
   present();
 }
 
@@ -310,8 +312,7 @@ void delay(unsigned ms) {
 
 void service() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle_event(e);
-  settle_keys();
+  if (SDL_PollEvent(&e)) handle_events(e);
   present();
 }
 

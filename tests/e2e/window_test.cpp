@@ -212,6 +212,39 @@ class WindowEndToEnd : public ::testing::Test {
     return text;
   }
 
+  // Many keys sent at once, as fast as the desktop takes them.
+  void flood_with_keys(int count) {
+    std::string names;
+    for (int i = 0; i < count; ++i) names += " z";
+    x("xdotool key --window " + window + " --delay 0" + names);
+  }
+
+  // The CPU time the game has used, in clock ticks.
+  long cpu_ticks() {
+    std::string stat = read_file("/proc/" + std::to_string(game) + "/stat");
+    size_t end = stat.rfind(')');  // after the command's name, which may hold blanks
+    if (end == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    size_t at = end + 2;
+    while (at < stat.size()) {
+      size_t blank = stat.find(' ', at);
+      if (blank == std::string::npos) blank = stat.size();
+      fields.push_back(stat.substr(at, blank - at));
+      at = blank + 1;
+    }
+    // utime and stime: the 14th and 15th fields, the 12th and 13th after the name.
+    if (fields.size() < 13) return -1;
+    return std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
+  }
+
+  // The game keeps still for a second: less than a third of it spent on the CPU.
+  bool sleeps() {
+    long before = cpu_ticks();
+    std::this_thread::sleep_for(1s);
+    long after = cpu_ticks();
+    return before >= 0 && after >= 0 && (after - before) * 3 < sysconf(_SC_CLK_TCK);
+  }
+
   bool alive() { return game > 0 && waitpid(game, nullptr, WNOHANG) == 0; }
 
   // The desktop's close button: WM_DELETE_WINDOW, as a window manager sends it.
@@ -499,6 +532,48 @@ TEST_F(WindowEndToEnd, AltAndCtrlKeysInTheAnswerFieldAreThePcs) {
   EXPECT_TRUE(field_is("12")) << field;
   keys("ctrl+bracketleft");
   EXPECT_TRUE(wait_anywhere("¿Quieres abandonar esta partida?"));
+}
+
+// A window that no one can see takes no keys, but it never stops handling
+// its events: flooded with more keys than it keeps, it still sleeps while it
+// waits and still closes.
+TEST_F(WindowEndToEnd, HiddenWindowFloodedWithKeysSleepsAndStillCloses) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  x("xdotool windowunmap --sync " + window);
+  flood_with_keys(5000);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(sleeps()) << "the game spins while its window is hidden";
+  close_by_window_manager();
+  int status = wait_exit();
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(WindowEndToEnd, HiddenWindowFloodedWithKeysStillEndsOnSigterm) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  x("xdotool windowunmap --sync " + window);
+  flood_with_keys(5000);
+  kill(game, SIGTERM);
+  int status = wait_exit();
+  EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+// Shown again, the window hands the menu the keys it kept, refused one by
+// one, and then the keys typed after them.
+TEST_F(WindowEndToEnd, HiddenWindowFloodedWithKeysComesBack) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  x("xdotool windowunmap --sync " + window);
+  flood_with_keys(5000);
+  x("xdotool windowmap --sync " + window);
+  keys("Right");
+  EXPECT_TRUE(wait_until([&] {
+    Screen s = screen();
+    if (s.empty()) return false;
+    size_t at = utf8_of(s[2], 0, SCREEN_COLS).find("Opciones");
+    return at != std::string::npos && s[2][at + 1].bg == LIGHT_GREY;
+  }));
+  EXPECT_TRUE(sleeps());
 }
 
 }  // namespace
