@@ -51,6 +51,7 @@ struct Window {
   volatile sig_atomic_t quit_signal;
   KeyQueue keys;
   WindowKeyboard keyboard;
+  void (*leaving)();  // what the program does when it is left: run before the window ends it
   bool tone_pending;
   unsigned tone_hertz;
 };
@@ -187,12 +188,14 @@ void toggle_full_screen() {
 
 // ---- events -------------------------------------------------------------
 
-// The window closed by the desktop ends the program at once, with status 0.
+// The window closed by the desktop ends the program at once, with status 0,
+// once the program has done what it does when it is left (its summary line).
 // The display's own teardown is left to the process's end: closing the
 // connection can report an error on a request to the window just gone
 // (a wake-up SDL sent it), which Xlib answers by exiting with status 1.
 [[noreturn]] void end_by_closing() {
   window_audio_close();
+  if (win.leaving) win.leaving();
   std::fflush(nullptr);
   _exit(0);
 }
@@ -344,8 +347,9 @@ const Device* failure(const char** error) {
   return nullptr;
 }
 
-const Device* open_window(ScreenModel* model, const char** error) {
+const Device* open_window(ScreenModel* model, void (*leaving)(), const char** error) {
   win.model = model;
+  win.leaving = leaving;
   block_quit_signals();  // before SDL starts its threads, which inherit it
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only a desktop's window: no fall back to the console's own drivers.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -120,7 +121,8 @@ class WindowEndToEnd : public ::testing::Test {
     if (game == 0) {
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
-      dup2(null, 1);
+      int out = open((folder.path + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
       int log = open((folder.path + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(log, 2);
       setenv("DISPLAY", xvfb.display.c_str(), 1);
@@ -574,6 +576,36 @@ TEST_F(WindowEndToEnd, HiddenWindowFloodedWithKeysComesBack) {
     return at != std::string::npos && s[2][at + 1].bg == LIGHT_GREY;
   }));
   EXPECT_TRUE(sleeps());
+}
+
+// Closing the window from the desktop is a normal way out: it ends, as the
+// menu's "Salida" does, with the line of what the session played.
+TEST_F(WindowEndToEnd, ClosedFromTheDesktopPrintsTheSummaryLine) {
+  constexpr int NUMBER_ROW = 11, NUMBER_COLUMN = 29, NUMBER_WIDTH = 23;
+  constexpr int PLAYS = 7;  // at the lowest difficulty
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  keys("Return");  // the bar starts on "Juego"
+  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
+  keys("Return");
+  for (int play = 0; play < PLAYS; ++play) {
+    SCOPED_TRACE("play " + std::to_string(play + 1));
+    // The number shown, then hidden: the field waits for the answer.
+    ASSERT_TRUE(wait_until(
+        [&] { return !text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }, 8000ms));
+    ASSERT_TRUE(
+        wait_until([&] { return text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }));
+    keys("1 Return");
+  }
+  ASSERT_TRUE(wait_anywhere("¿Quieres jugar otra partida?"));
+  keys("n");
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  close_by_window_manager();
+  int status = wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string out = read_file(folder.path + "/stdout.txt");
+  EXPECT_EQ(out.rfind("Partidas: 1. Mejor total: ", 0), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 }  // namespace
