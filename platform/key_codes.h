@@ -83,6 +83,16 @@ inline constexpr KeyCode KEY_ALT_8 = EXTENDED_KEY_BASE + 127;
 inline constexpr KeyCode KEY_ALT_9 = EXTENDED_KEY_BASE + 128;
 inline constexpr KeyCode KEY_ALT_0 = EXTENDED_KEY_BASE + 129;
 
+// Alt with the letters a to z, and with the digits 0 to 9.
+inline constexpr KeyCode ALT_LETTER_KEYS[26] = {
+    KEY_ALT_A, KEY_ALT_B, KEY_ALT_C, KEY_ALT_D, KEY_ALT_E, KEY_ALT_F, KEY_ALT_G,
+    KEY_ALT_H, KEY_ALT_I, KEY_ALT_J, KEY_ALT_K, KEY_ALT_L, KEY_ALT_M, KEY_ALT_N,
+    KEY_ALT_O, KEY_ALT_P, KEY_ALT_Q, KEY_ALT_R, KEY_ALT_S, KEY_ALT_T, KEY_ALT_U,
+    KEY_ALT_V, KEY_ALT_W, KEY_ALT_X, KEY_ALT_Y, KEY_ALT_Z};
+inline constexpr KeyCode ALT_DIGIT_KEYS[10] = {KEY_ALT_0, KEY_ALT_1, KEY_ALT_2, KEY_ALT_3,
+                                               KEY_ALT_4, KEY_ALT_5, KEY_ALT_6, KEY_ALT_7,
+                                               KEY_ALT_8, KEY_ALT_9};
+
 // Shift, Ctrl and Alt with the function keys.
 inline constexpr KeyCode KEY_SHIFT_F1 = EXTENDED_KEY_BASE + 84;  // to Shift+F10: 93
 inline constexpr KeyCode KEY_CTRL_F1 = EXTENDED_KEY_BASE + 94;   // to Ctrl+F10: 103

@@ -55,15 +55,6 @@ constexpr KeyCodes KEY_TABLE[] = {
     {SDLK_SLASH, 0, 0, 0, KEY_ALT_SLASH},
 };
 
-// Alt with a letter or a digit: the scan code of its key.
-constexpr KeyCode ALT_LETTERS[26] = {
-    KEY_ALT_A, KEY_ALT_B, KEY_ALT_C, KEY_ALT_D, KEY_ALT_E, KEY_ALT_F, KEY_ALT_G,
-    KEY_ALT_H, KEY_ALT_I, KEY_ALT_J, KEY_ALT_K, KEY_ALT_L, KEY_ALT_M, KEY_ALT_N,
-    KEY_ALT_O, KEY_ALT_P, KEY_ALT_Q, KEY_ALT_R, KEY_ALT_S, KEY_ALT_T, KEY_ALT_U,
-    KEY_ALT_V, KEY_ALT_W, KEY_ALT_X, KEY_ALT_Y, KEY_ALT_Z};
-constexpr KeyCode ALT_DIGITS[10] = {KEY_ALT_0, KEY_ALT_1, KEY_ALT_2, KEY_ALT_3, KEY_ALT_4,
-                                    KEY_ALT_5, KEY_ALT_6, KEY_ALT_7, KEY_ALT_8, KEY_ALT_9};
-
 // The keypad's keys and the cursor keys printed under their digits (the 5
 // has none).
 struct KeypadKey {
@@ -157,9 +148,9 @@ int window_key_code(int32_t sdl_key, uint16_t sdl_mod) {
   }
   if (sdl_key >= SDLK_a && sdl_key <= SDLK_z) {
     int letter = sdl_key - SDLK_a;
-    return alt ? ALT_LETTERS[letter] : ctrl ? letter + 1 : 0;  // Ctrl: the control code
+    return alt ? ALT_LETTER_KEYS[letter] : ctrl ? letter + 1 : 0;  // Ctrl: the control code
   }
-  if (sdl_key >= SDLK_0 && sdl_key <= SDLK_9) return alt ? ALT_DIGITS[sdl_key - SDLK_0] : 0;
+  if (sdl_key >= SDLK_0 && sdl_key <= SDLK_9) return alt ? ALT_DIGIT_KEYS[sdl_key - SDLK_0] : 0;
   return 0;
 }
 
