@@ -214,6 +214,22 @@ class WindowEndToEnd : public ::testing::Test {
     return text;
   }
 
+  // From the bar (on "Juego") into a game with the first length offered.
+  void start_playing() {
+    keys("Return");
+    ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
+    keys("Return");
+  }
+
+  // Waits until the answer field holds text; seen is what it held last.
+  bool field_is(const std::string& text, std::string& seen) {
+    constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
+    return wait_until([&] {
+      seen = text_at(FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH);
+      return seen == text;
+    });
+  }
+
   // Many keys sent at once, as fast as the desktop takes them.
   void flood_with_keys(int count) {
     std::string names;
@@ -274,6 +290,9 @@ class WindowEndToEnd : public ::testing::Test {
     game = -1;
     return status;
   }
+
+  // Closes the game and checks that it sounded one refused key's tone.
+  void expect_one_refusal();
 
   std::vector<int16_t> audio_samples() {
     std::string bytes = read_file(audio_file);
@@ -375,9 +394,7 @@ TEST_F(WindowEndToEnd, ResizedWindowKeepsThePictureWholeAndCentredOnBlack) {
 
 TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
   ASSERT_NO_FATAL_FAILURE(start_game());
-  keys("Return");  // the bar starts on "Juego"
-  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
-  keys("Return");
+  ASSERT_NO_FATAL_FAILURE(start_playing());
   ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));  // the answer field
   EXPECT_FALSE(wait_anywhere("MAYUSCULA", 1500ms));
   keys("Caps_Lock");
@@ -390,33 +407,21 @@ TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
 // Num Lock on they type their digits. xdotool sends the keypad key under
 // the name it has in each state, so the event's state agrees with the lock.
 TEST_F(WindowEndToEnd, KeypadInTheAnswerFieldFollowsNumLock) {
-  constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
   ASSERT_NO_FATAL_FAILURE(start_game());
-  keys("Return");  // the bar starts on "Juego"
-  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
-  keys("Return");
+  ASSERT_NO_FATAL_FAILURE(start_playing());
   ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));
   std::string field;
-  auto field_is = [&](const std::string& text) {
-    return wait_until([&] {
-      Screen s = screen();
-      if (s.empty()) return false;
-      field = utf8_of(s[FIELD_ROW], FIELD_COLUMN, FIELD_WIDTH);
-      while (!field.empty() && field.back() == ' ') field.pop_back();
-      return field == text;
-    });
-  };
   keys("1 2");
-  ASSERT_TRUE(field_is("12")) << field;
+  ASSERT_TRUE(field_is("12", field)) << field;
   keys("KP_Home KP_Delete");  // 7 and the point
-  EXPECT_TRUE(field_is("2")) << field;
+  EXPECT_TRUE(field_is("2", field)) << field;
   keys("KP_Begin KP_End");  // 5, then 1
   keys("Num_Lock");
   keys("KP_8 KP_4");  // a 4 that moved the cursor too would land before the 8
-  EXPECT_TRUE(field_is("284")) << field;
+  EXPECT_TRUE(field_is("284", field)) << field;
   keys("Num_Lock");
   keys("KP_Left KP_Delete");  // 4 and the point
-  EXPECT_TRUE(field_is("28")) << field;
+  EXPECT_TRUE(field_is("28", field)) << field;
 }
 
 TEST_F(WindowEndToEnd, SigtermEndsItAsTheTerminalEditionDoes) {
@@ -453,17 +458,21 @@ Sound sound_in(const std::vector<int16_t>& s) {
   return out;
 }
 
-TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
-  write_file("Memori.cnf", "Sonido S\n");
-  ASSERT_NO_FATAL_FAILURE(start_game());
-  keys("z");
-  std::this_thread::sleep_for(800ms);
+void WindowEndToEnd::expect_one_refusal() {
   close_by_window_manager();
   ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
   Sound sound = sound_in(audio_samples());
   // 100 ms at 48000 samples a second, less the ramps' silent end samples.
   EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(100), 4);
   EXPECT_EQ(sound.half_periods, 10u) << "five periods of 50 Hz";
+}
+
+TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
+  write_file("Memori.cnf", "Sonido S\n");
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  keys("z");
+  std::this_thread::sleep_for(800ms);
+  expect_one_refusal();
 }
 
 TEST_F(WindowEndToEnd, SpaceNoticeSounds100HzForOneSecond) {
@@ -503,35 +512,22 @@ TEST_F(WindowEndToEnd, AltLetterInTheMenuIsRefused) {
   std::this_thread::sleep_for(800ms);
   EXPECT_TRUE(alive()) << "Alt+S left the program";
   EXPECT_FALSE(wait_anywhere("terminar el programa", 300ms));
-  close_by_window_manager();
-  ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
-  Sound sound = sound_in(audio_samples());
-  EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(100), 4);
-  EXPECT_EQ(sound.half_periods, 10u) << "five periods of 50 Hz";
+  expect_one_refusal();
 }
 
 // In the answer field: Alt+5 types nothing; Alt held with 5 and 0 on the
 // keypad types the character 50, a 2, when Alt is let go; Ctrl+[ is Esc.
 TEST_F(WindowEndToEnd, AltAndCtrlKeysInTheAnswerFieldAreThePcs) {
-  constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
   ASSERT_NO_FATAL_FAILURE(start_game());
-  keys("Return");  // the bar starts on "Juego"
-  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
-  keys("Return");
+  ASSERT_NO_FATAL_FAILURE(start_playing());
   ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));
   std::string field;
-  auto field_is = [&](const std::string& text) {
-    return wait_until([&] {
-      field = text_at(FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH);
-      return field == text;
-    });
-  };
   keys("1 alt+5 alt+7");
-  ASSERT_TRUE(field_is("1")) << field;
+  ASSERT_TRUE(field_is("1", field)) << field;
   x("xdotool keydown --window " + window + " Alt_L");
   keys("KP_5 KP_0");
   x("xdotool keyup --window " + window + " Alt_L");
-  EXPECT_TRUE(field_is("12")) << field;
+  EXPECT_TRUE(field_is("12", field)) << field;
   keys("ctrl+bracketleft");
   EXPECT_TRUE(wait_anywhere("¿Quieres abandonar esta partida?"));
 }
@@ -584,9 +580,7 @@ TEST_F(WindowEndToEnd, ClosedFromTheDesktopPrintsTheSummaryLine) {
   constexpr int NUMBER_ROW = 11, NUMBER_COLUMN = 29, NUMBER_WIDTH = 23;
   constexpr int PLAYS = 7;  // at the lowest difficulty
   ASSERT_NO_FATAL_FAILURE(start_game());
-  keys("Return");  // the bar starts on "Juego"
-  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
-  keys("Return");
+  ASSERT_NO_FATAL_FAILURE(start_playing());
   for (int play = 0; play < PLAYS; ++play) {
     SCOPED_TRACE("play " + std::to_string(play + 1));
     // The number shown, then hidden: the field waits for the answer.
