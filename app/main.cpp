@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/session_summary.h"
 #include "app/startup.h"
+#include "platform/leaving_hook.h"
 #include "platform/locale_text.h"
 #include "platform/terminal_device.h"
 #include "platform/window_loader.h"
@@ -30,6 +31,13 @@ bool open_device(const CommandLine& command, bool* window) {
   return false;
 }
 
+// What every normal way out ends with, once the shell has its screen back:
+// what the session played, if anything. A device that ends the program
+// itself (the window closed from the desktop) runs it too.
+void print_summary() {
+  print_session_summary(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +46,7 @@ int main(int argc, char** argv) {
   CommandLine command = parse_command_line(argc, argv);
   // Help, version and errors answer at once, terminal or not.
   if (command.action != CommandAction::run) return answer_command_line(command, stdout, stderr);
+  set_leaving_hook(print_summary);
   bool window = false;
   if (!open_device(command, &window)) return EXIT_CANNOT_START;
   // The program sees the file to read as its only argument.
@@ -47,7 +56,6 @@ int main(int argc, char** argv) {
     window_device_close();
   else
     terminal_device_close();
-  // Once the shell has its screen back: what the session played, if anything.
-  print_session_summary(stdout);
+  print_summary();
   return EXIT_NORMAL;
 }

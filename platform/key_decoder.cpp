@@ -13,15 +13,6 @@ constexpr unsigned char SS3_INTRODUCER = 'O';
 constexpr int SWALLOWED = 0;  // a sequence understood as no key at all
 constexpr int REPORT = -1;    // a sequence decoded as a key report or a terminal's answer
 
-// Alt with the letters a to z, and with the digits 0 to 9.
-constexpr KeyCode ALT_LETTER_KEYS[26] = {
-    KEY_ALT_A, KEY_ALT_B, KEY_ALT_C, KEY_ALT_D, KEY_ALT_E, KEY_ALT_F, KEY_ALT_G,
-    KEY_ALT_H, KEY_ALT_I, KEY_ALT_J, KEY_ALT_K, KEY_ALT_L, KEY_ALT_M, KEY_ALT_N,
-    KEY_ALT_O, KEY_ALT_P, KEY_ALT_Q, KEY_ALT_R, KEY_ALT_S, KEY_ALT_T, KEY_ALT_U,
-    KEY_ALT_V, KEY_ALT_W, KEY_ALT_X, KEY_ALT_Y, KEY_ALT_Z};
-constexpr KeyCode ALT_DIGIT_KEYS[10] = {KEY_ALT_0, KEY_ALT_1, KEY_ALT_2, KEY_ALT_3, KEY_ALT_4,
-                                        KEY_ALT_5, KEY_ALT_6, KEY_ALT_7, KEY_ALT_8, KEY_ALT_9};
-
 struct FinalKey {
   unsigned char final_byte;
   int code;

@@ -2,10 +2,18 @@
 // first. Any device keeps one: the terminal fills it from the bytes it
 // decodes, a window from its key events.
 //
-// It is bounded. A device that can't be sure a read fits must leave the input
-// where it is (in the terminal, in the window system's queue) until the
-// program has taken keys out: check key_queue_room before reading, so nothing
-// typed is ever dropped.
+// It is bounded, and a device keeps to one of two ways when it fills:
+// - A device whose input can wait where it is (the terminal's bytes in the
+//   kernel) reads only when what a read may bring fits: it checks
+//   key_queue_room first and pushes with key_queue_push, so nothing typed is
+//   ever dropped.
+// - A device that must take its input to stay responsive (a window: closing,
+//   mapping and quitting come in the same stream as its keys) pushes with
+//   key_queue_push_refusing. The keys that find no room become one
+//   KEY_DROPPED at the place where they were lost, which every prompt refuses
+//   as it refuses any key it doesn't take: the player hears that keys were
+//   lost, every key kept comes in order, and the device never stops
+//   listening.
 #pragma once
 
 inline constexpr int KEY_QUEUE_SIZE = 4096;
@@ -22,5 +30,9 @@ bool key_queue_empty(const KeyQueue& q);
 int key_queue_room(const KeyQueue& q);
 // Appends codes in order while there is room; answers how many were taken.
 int key_queue_push(KeyQueue& q, const int* codes, int n);
+// Appends codes in order, keeping the last free place for KEY_DROPPED: the
+// codes that don't fit are refused, one KEY_DROPPED standing for all those
+// lost until the program has taken keys out. Answers how many were taken.
+int key_queue_push_refusing(KeyQueue& q, const int* codes, int n);
 // The oldest key, taken out; 0 when there is none.
 int key_queue_pop(KeyQueue& q);

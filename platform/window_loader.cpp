@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/leaving_hook.h"
 #include "platform/window_module.h"
 
 #ifndef MEMORILUX_MODULE_DIR
@@ -112,7 +113,7 @@ bool window_device_open(const char** error_message) {
     *error_message = MESSAGE_NO_MODULE;
     return false;
   }
-  const Device* window = module->open_window(&screen_model(), error_message);
+  const Device* window = module->open_window(&screen_model(), run_leaving_hook, error_message);
   if (!window) return false;
   loaded.window_open = true;
   device_install(window);

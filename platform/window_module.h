@@ -6,14 +6,15 @@
 #include "platform/device.h"
 #include "platform/screen_model.h"
 
-inline constexpr int WINDOW_MODULE_VERSION = 1;
+inline constexpr int WINDOW_MODULE_VERSION = 2;
 inline constexpr const char* WINDOW_MODULE_FILE = "memorilux-window.so";
 inline constexpr const char* WINDOW_MODULE_ENTRY = "memorilux_window_module";
 
 struct WindowModule {
   int version;
   // Opens the window showing model; null, with a message, when it can't.
-  const Device* (*open_window)(ScreenModel* model, const char** error);
+  // Closed from the desktop, the window runs leaving, then ends the process.
+  const Device* (*open_window)(ScreenModel* model, void (*leaving)(), const char** error);
   void (*close_window)();
   // Starts a tone of that length on the sound card, opened at the first
   // tone; false when no audio device opens. The caller waits through it.

@@ -35,8 +35,9 @@ constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
 constexpr int KEY_POLL_WAIT_MS = 100;
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-constexpr int MAX_TEXT_CODES = 32;  // the most one text event brings
+// How long the signal thread waits before it tries again to post its event
+// to SDL's event queue when it is full: a signal is never lost to a flood.
+constexpr Uint32 QUIT_EVENT_RETRY_MS = 10;
 
 struct Window {
   ScreenModel* model;
@@ -50,6 +51,8 @@ struct Window {
   Uint32 quit_event;  // the event that a quit signal turns into
   volatile sig_atomic_t quit_signal;
   KeyQueue keys;
+  WindowKeyboard keyboard;
+  void (*leaving)();  // what the program does when it is left: run before the window ends it
   bool tone_pending;
   unsigned tone_hertz;
 };
@@ -69,7 +72,8 @@ void* wait_for_quit_signal(void*) {
   win.quit_signal = sig;
   SDL_Event event{};
   event.type = win.quit_event;
-  SDL_PushEvent(&event);
+  while (SDL_PushEvent(&event) < 0 && SDL_WasInit(SDL_INIT_EVENTS) != 0)
+    SDL_Delay(QUIT_EVENT_RETRY_MS);
   return nullptr;
 }
 
@@ -185,18 +189,28 @@ void toggle_full_screen() {
 
 // ---- events -------------------------------------------------------------
 
-// The window closed by the desktop ends the program at once, with status 0.
+// The window closed by the desktop ends the program at once, with status 0,
+// once the program has done what it does when it is left (its summary line).
 // The display's own teardown is left to the process's end: closing the
 // connection can report an error on a request to the window just gone
 // (a wake-up SDL sent it), which Xlib answers by exiting with status 1.
 [[noreturn]] void end_by_closing() {
   window_audio_close();
+  if (win.leaving) win.leaving();
   std::fflush(nullptr);
   _exit(0);
 }
 
+// Keys the queue can't hold are refused (key_queue.h): the window's events
+// are handled however many keys wait, so closing, mapping and quitting always
+// work.
+void put_keys(const int* codes, int n) {
+  key_queue_push_refusing(win.keys, codes, n);
+}
+
 void handle_event(const SDL_Event& e) {
   if (e.type == win.quit_event) end_by_signal(win.quit_signal);
+  int codes[WINDOW_KEYS_MAX_CODES];
   switch (e.type) {
     case SDL_QUIT:
       end_by_closing();
@@ -204,28 +218,37 @@ void handle_event(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) end_by_closing();
       win.stale = true;  // exposed, resized, restored: draw it all again
       break;
-    case SDL_KEYDOWN:
-      if (window_is_full_screen_toggle(e.key.keysym.sym, e.key.keysym.mod)) {
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = e.key.keysym;
+      if (window_is_full_screen_toggle(key.sym, key.mod)) {
         if (!e.key.repeat) toggle_full_screen();
       } else {
-        int code = window_key_code(e.key.keysym.sym, e.key.keysym.mod);
-        if (code != 0) key_queue_push(win.keys, &code, 1);
+        put_keys(codes, window_keys_press(win.keyboard, key.sym, key.mod, codes));
       }
       break;
-    case SDL_TEXTINPUT: {
-      int codes[MAX_TEXT_CODES];
-      int n = window_text_codes(e.text.text, codes, MAX_TEXT_CODES);
-      key_queue_push(win.keys, codes, n);
-      break;
     }
+    case SDL_KEYUP:
+      put_keys(codes, window_keys_release(win.keyboard, e.key.keysym.sym, e.key.keysym.mod, codes));
+      break;
+    case SDL_TEXTINPUT:
+      put_keys(codes, window_keys_text(win.keyboard, e.text.text, codes));
+      break;
     default:
       break;
   }
 }
 
+// Handles the events there are, the first one given.
+void handle_events(const SDL_Event& first) {
+  handle_event(first);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e);
+  int codes[WINDOW_KEYS_MAX_CODES];
+  put_keys(codes, window_keys_settle(win.keyboard, codes));
+}
+
 // Waits up to timeout_ms (-1: no limit) for events, waking for the cursor's
-// blink, and handles the events there are, then draws what changed. Events
-// stay in SDL's queue while the key queue might not hold what they bring.
+// blink, and handles the events there are, then draws what changed.
 void pump(int timeout_ms) {
   present();
   Uint32 now = SDL_GetTicks();
@@ -234,12 +257,7 @@ void pump(int timeout_ms) {
     if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
   }
   SDL_Event e;
-  if (key_queue_room(win.keys) < MAX_TEXT_CODES) {
-    if (timeout_ms > 0) SDL_Delay(static_cast<Uint32>(timeout_ms));
-  } else if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) {
-    handle_event(e);
-    while (key_queue_room(win.keys) >= MAX_TEXT_CODES && SDL_PollEvent(&e)) handle_event(e);
-  }
+  if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle_events(e);
   present();
 }
 
@@ -298,7 +316,7 @@ void delay(unsigned ms) {
 
 void service() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle_event(e);
+  if (SDL_PollEvent(&e)) handle_events(e);
   present();
 }
 
@@ -330,8 +348,9 @@ const Device* failure(const char** error) {
   return nullptr;
 }
 
-const Device* open_window(ScreenModel* model, const char** error) {
+const Device* open_window(ScreenModel* model, void (*leaving)(), const char** error) {
   win.model = model;
+  win.leaving = leaving;
   block_quit_signals();  // before SDL starts its threads, which inherit it
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only a desktop's window: no fall back to the console's own drivers.
@@ -356,6 +375,7 @@ const Device* open_window(ScreenModel* model, const char** error) {
   if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread()) return failure(error);
   win.blink_epoch = SDL_GetTicks();
   key_queue_clear(win.keys);
+  window_keys_clear(win.keyboard);
   win.stale = true;
   SDL_StartTextInput();
   return &WINDOW_DEVICE;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -121,7 +122,8 @@ class WindowEndToEnd : public ::testing::Test {
     if (game == 0) {
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
-      dup2(null, 1);
+      int out = open((folder.path + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
       int log = open((folder.path + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(log, 2);
       setenv("DISPLAY", xvfb.display.c_str(), 1);
@@ -203,6 +205,67 @@ class WindowEndToEnd : public ::testing::Test {
 
   void keys(const std::string& names) { x("xdotool key --window " + window + " " + names); }
 
+  // The row of the screen from col, length cells long, without the blanks
+  // at its end; "" when no screen could be read.
+  std::string text_at(int row, int col, int length) {
+    Screen s = screen();
+    if (s.empty()) return "";
+    std::string text = utf8_of(s[row], col, length);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  // From the bar (on "Juego") into a game with the first length offered.
+  void start_playing() {
+    keys("Return");
+    ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
+    keys("Return");
+  }
+
+  // Waits until the answer field holds text; seen is what it held last.
+  bool field_is(const std::string& text, std::string& seen) {
+    constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
+    return wait_until([&] {
+      seen = text_at(FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH);
+      return seen == text;
+    });
+  }
+
+  // Many keys sent at once, as fast as the desktop takes them.
+  void flood_with_keys(int count) {
+    std::string names;
+    for (int i = 0; i < count; ++i) names += " z";
+    x("xdotool key --window " + window + " --delay 0" + names);
+  }
+
+  // The CPU time the game has used, in clock ticks.
+  long cpu_ticks() {
+    std::string stat = read_file("/proc/" + std::to_string(game) + "/stat");
+    size_t end = stat.rfind(')');  // after the command's name, which may hold blanks
+    if (end == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    size_t at = end + 2;
+    while (at < stat.size()) {
+      size_t blank = stat.find(' ', at);
+      if (blank == std::string::npos) blank = stat.size();
+      fields.push_back(stat.substr(at, blank - at));
+      at = blank + 1;
+    }
+    // utime and stime: the 14th and 15th fields, the 12th and 13th after the name.
+    if (fields.size() < 13) return -1;
+    return std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
+  }
+
+  // The game keeps still for a second: less than a third of it spent on the CPU.
+  bool sleeps() {
+    long before = cpu_ticks();
+    std::this_thread::sleep_for(1s);
+    long after = cpu_ticks();
+    return before >= 0 && after >= 0 && (after - before) * 3 < sysconf(_SC_CLK_TCK);
+  }
+
+  bool alive() { return game > 0 && waitpid(game, nullptr, WNOHANG) == 0; }
+
   // The desktop's close button: WM_DELETE_WINDOW, as a window manager sends it.
   void close_by_window_manager() {
     std::string script =
@@ -228,6 +291,9 @@ class WindowEndToEnd : public ::testing::Test {
     game = -1;
     return status;
   }
+
+  // Closes the game and checks that it sounded one refused key's tone.
+  void expect_one_refusal();
 
   std::vector<int16_t> audio_samples() {
     std::string bytes = read_file(audio_file);
@@ -329,9 +395,7 @@ TEST_F(WindowEndToEnd, ResizedWindowKeepsThePictureWholeAndCentredOnBlack) {
 
 TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
   ASSERT_NO_FATAL_FAILURE(start_game());
-  keys("Return");  // the bar starts on "Juego"
-  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
-  keys("Return");
+  ASSERT_NO_FATAL_FAILURE(start_playing());
   ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));  // the answer field
   EXPECT_FALSE(wait_anywhere("MAYUSCULA", 1500ms));
   keys("Caps_Lock");
@@ -344,33 +408,21 @@ TEST_F(WindowEndToEnd, CapsLockInTheAnswerFieldShowsMayuscula) {
 // Num Lock on they type their digits. xdotool sends the keypad key under
 // the name it has in each state, so the event's state agrees with the lock.
 TEST_F(WindowEndToEnd, KeypadInTheAnswerFieldFollowsNumLock) {
-  constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
   ASSERT_NO_FATAL_FAILURE(start_game());
-  keys("Return");  // the bar starts on "Juego"
-  ASSERT_TRUE(wait_anywhere("Debes elegir la longitud"));
-  keys("Return");
+  ASSERT_NO_FATAL_FAILURE(start_playing());
   ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));
   std::string field;
-  auto field_is = [&](const std::string& text) {
-    return wait_until([&] {
-      Screen s = screen();
-      if (s.empty()) return false;
-      field = utf8_of(s[FIELD_ROW], FIELD_COLUMN, FIELD_WIDTH);
-      while (!field.empty() && field.back() == ' ') field.pop_back();
-      return field == text;
-    });
-  };
   keys("1 2");
-  ASSERT_TRUE(field_is("12")) << field;
+  ASSERT_TRUE(field_is("12", field)) << field;
   keys("KP_Home KP_Delete");  // 7 and the point
-  EXPECT_TRUE(field_is("2")) << field;
+  EXPECT_TRUE(field_is("2", field)) << field;
   keys("KP_Begin KP_End");  // 5, then 1
   keys("Num_Lock");
   keys("KP_8 KP_4");  // a 4 that moved the cursor too would land before the 8
-  EXPECT_TRUE(field_is("284")) << field;
+  EXPECT_TRUE(field_is("284", field)) << field;
   keys("Num_Lock");
   keys("KP_Left KP_Delete");  // 4 and the point
-  EXPECT_TRUE(field_is("28")) << field;
+  EXPECT_TRUE(field_is("28", field)) << field;
 }
 
 TEST_F(WindowEndToEnd, SigtermEndsItAsTheTerminalEditionDoes) {
@@ -407,17 +459,21 @@ Sound sound_in(const std::vector<int16_t>& s) {
   return out;
 }
 
-TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
-  write_file("Memori.cnf", "Sonido S\n");
-  ASSERT_NO_FATAL_FAILURE(start_game());
-  keys("z");
-  std::this_thread::sleep_for(800ms);
+void WindowEndToEnd::expect_one_refusal() {
   close_by_window_manager();
   ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
   Sound sound = sound_in(audio_samples());
   // 100 ms at 48000 samples a second, less the ramps' silent end samples.
   EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(100), 4);
   EXPECT_EQ(sound.half_periods, 10u) << "five periods of 50 Hz";
+}
+
+TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
+  write_file("Memori.cnf", "Sonido S\n");
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  keys("z");
+  std::this_thread::sleep_for(800ms);
+  expect_one_refusal();
 }
 
 TEST_F(WindowEndToEnd, SpaceNoticeSounds100HzForOneSecond) {
@@ -579,6 +635,106 @@ TEST_F(WindowEndToEnd, WindowShowsTheProgramsIcon) {
                           {8, 16, 0xFFAAAAAA, "the bar of the 4"},
                           {20, 20, 0xFFAAAAAA, "the foot of the 2"}};
   for (const Pixel& p : pixels) EXPECT_EQ(words[2 + p.y * SIZE + p.x], p.argb) << p.what;
+}
+
+// Alt with a letter or a digit gives the PC's Alt code, which no prompt
+// takes: Alt+S doesn't choose "Salida", it is refused with the low tone.
+TEST_F(WindowEndToEnd, AltLetterInTheMenuIsRefused) {
+  write_file("Memori.cnf", "Sonido S\n");
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  keys("alt+s");
+  std::this_thread::sleep_for(800ms);
+  EXPECT_TRUE(alive()) << "Alt+S left the program";
+  EXPECT_FALSE(wait_anywhere("terminar el programa", 300ms));
+  expect_one_refusal();
+}
+
+// In the answer field: Alt+5 types nothing; Alt held with 5 and 0 on the
+// keypad types the character 50, a 2, when Alt is let go; Ctrl+[ is Esc.
+TEST_F(WindowEndToEnd, AltAndCtrlKeysInTheAnswerFieldAreThePcs) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));
+  std::string field;
+  keys("1 alt+5 alt+7");
+  ASSERT_TRUE(field_is("1", field)) << field;
+  x("xdotool keydown --window " + window + " Alt_L");
+  keys("KP_5 KP_0");
+  x("xdotool keyup --window " + window + " Alt_L");
+  EXPECT_TRUE(field_is("12", field)) << field;
+  keys("ctrl+bracketleft");
+  EXPECT_TRUE(wait_anywhere("¿Quieres abandonar esta partida?"));
+}
+
+// A window that no one can see takes no keys, but it never stops handling
+// its events: flooded with more keys than it keeps, it still sleeps while it
+// waits and still closes.
+TEST_F(WindowEndToEnd, HiddenWindowFloodedWithKeysSleepsAndStillCloses) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  x("xdotool windowunmap --sync " + window);
+  flood_with_keys(5000);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(sleeps()) << "the game spins while its window is hidden";
+  close_by_window_manager();
+  int status = wait_exit();
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(WindowEndToEnd, HiddenWindowFloodedWithKeysStillEndsOnSigterm) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  x("xdotool windowunmap --sync " + window);
+  flood_with_keys(5000);
+  kill(game, SIGTERM);
+  int status = wait_exit();
+  EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+// Shown again, the window hands the menu the keys it kept, refused one by
+// one, and then the keys typed after them.
+TEST_F(WindowEndToEnd, HiddenWindowFloodedWithKeysComesBack) {
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  x("xdotool windowunmap --sync " + window);
+  flood_with_keys(5000);
+  x("xdotool windowmap --sync " + window);
+  keys("Right");
+  EXPECT_TRUE(wait_until([&] {
+    Screen s = screen();
+    if (s.empty()) return false;
+    size_t at = utf8_of(s[2], 0, SCREEN_COLS).find("Opciones");
+    return at != std::string::npos && s[2][at + 1].bg == LIGHT_GREY;
+  }));
+  EXPECT_TRUE(sleeps());
+}
+
+// Closing the window from the desktop is a normal way out: it ends, as the
+// menu's "Salida" does, with the line of what the session played.
+TEST_F(WindowEndToEnd, ClosedFromTheDesktopPrintsTheSummaryLine) {
+  constexpr int NUMBER_ROW = 11, NUMBER_COLUMN = 29, NUMBER_WIDTH = 23;
+  constexpr int PLAYS = 7;  // at the lowest difficulty
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  for (int play = 0; play < PLAYS; ++play) {
+    SCOPED_TRACE("play " + std::to_string(play + 1));
+    // The number shown, then hidden: the field waits for the answer.
+    ASSERT_TRUE(wait_until(
+        [&] { return !text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }, 8000ms));
+    ASSERT_TRUE(
+        wait_until([&] { return text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }));
+    keys("1 Return");
+  }
+  ASSERT_TRUE(wait_anywhere("¿Quieres jugar otra partida?"));
+  keys("n");
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  close_by_window_manager();
+  int status = wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string out = read_file(folder.path + "/stdout.txt");
+  EXPECT_EQ(out.rfind("Partidas: 1. Mejor total: ", 0), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 struct Queue {
@@ -44,6 +46,35 @@ TEST(KeyQueue, TakesOnlyWhatFitsAndSaysHowMuch) {
   EXPECT_EQ(key_queue_push(*k.q, keys.data(), 1), 0);
   // Nothing that was taken is lost or reordered.
   for (int i = 0; i < KEY_QUEUE_SIZE; ++i)
+    ASSERT_EQ(key_queue_pop(*k.q), keys[static_cast<size_t>(i)]);
+  EXPECT_TRUE(key_queue_empty(*k.q));
+}
+
+// Pushed by a device that must keep listening: what doesn't fit is refused as
+// one key, kept at the place where the keys were lost.
+TEST(KeyQueue, KeysWithoutRoomAreRefusedAsOneDroppedKey) {
+  Queue k;
+  std::vector<int> keys = codes_from(1, KEY_QUEUE_SIZE + 50);
+  EXPECT_EQ(key_queue_push_refusing(*k.q, keys.data(), KEY_QUEUE_SIZE + 10), KEY_QUEUE_SIZE - 1);
+  EXPECT_EQ(key_queue_room(*k.q), 0);
+  // More lost keys join the one that stands for them.
+  EXPECT_EQ(key_queue_push_refusing(*k.q, keys.data(), 3), 0);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(key_queue_pop(*k.q), keys[static_cast<size_t>(i)]);
+  // Room again: keys typed after the loss come after it.
+  EXPECT_EQ(key_queue_push_refusing(*k.q, keys.data() + KEY_QUEUE_SIZE + 20, 5), 1);
+  for (int i = 2; i < KEY_QUEUE_SIZE - 1; ++i)
+    ASSERT_EQ(key_queue_pop(*k.q), keys[static_cast<size_t>(i)]);
+  EXPECT_EQ(key_queue_pop(*k.q), KEY_DROPPED);
+  EXPECT_EQ(key_queue_pop(*k.q), keys[KEY_QUEUE_SIZE + 20]);
+  EXPECT_EQ(key_queue_pop(*k.q), KEY_DROPPED) << "the second loss";
+  EXPECT_TRUE(key_queue_empty(*k.q));
+}
+
+TEST(KeyQueue, WhatFitsIsNotRefused) {
+  Queue k;
+  std::vector<int> keys = codes_from(1, KEY_QUEUE_SIZE);
+  EXPECT_EQ(key_queue_push_refusing(*k.q, keys.data(), KEY_QUEUE_SIZE - 1), KEY_QUEUE_SIZE - 1);
+  for (int i = 0; i < KEY_QUEUE_SIZE - 1; ++i)
     ASSERT_EQ(key_queue_pop(*k.q), keys[static_cast<size_t>(i)]);
   EXPECT_TRUE(key_queue_empty(*k.q));
 }
