@@ -3,7 +3,8 @@
 #   make test   builds everything and runs every test
 # CI=true (as CI sets it) builds with warnings as errors.
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
-BUILD_DIR = build/$(PRESET)
+# make run's build folder holds no test, so it needs none of their tools.
+RUN_PRESET ?= run
 
 .PHONY: run test build configure deps clean
 
@@ -16,9 +17,11 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: configure
-	@cmake --build --preset $(PRESET) --target memorilux
-	@$(BUILD_DIR)/memorilux $(ARGS)
+run:
+	@scripts/ensure-deps game
+	@cmake --preset $(RUN_PRESET) >/dev/null
+	@cmake --build --preset $(RUN_PRESET) --target memorilux
+	@build/$(RUN_PRESET)/memorilux $(ARGS)
 
 test: build
 	@ctest --preset $(PRESET)
@@ -47,7 +50,7 @@ bench: deps
 # `apt-get install ./build/deb/memorilux_*.deb`.
 .PHONY: deb
 deb:
-	@MEMORILUX_NEED_PACKAGING=1 scripts/ensure-deps
+	@MEMORILUX_NEED_PACKAGING=1 scripts/ensure-deps game
 	@cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build/deb
 	@cd build/deb && cpack -G DEB
