@@ -5,6 +5,7 @@
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 # make run's build folder holds no test, so it needs none of their tools.
 RUN_PRESET ?= run
+SHELL := /bin/bash
 
 .PHONY: run test build configure deps clean
 
@@ -23,8 +24,9 @@ run:
 	@cmake --build --preset $(RUN_PRESET) --target memorilux
 	@build/$(RUN_PRESET)/memorilux $(ARGS)
 
+# ctest's lines fitted to the terminal; its exit status is kept.
 test: build
-	@ctest --preset $(PRESET)
+	@set -o pipefail; ctest --preset $(PRESET) | scripts/fit-test-lines
 
 clean:
 	rm -rf build
