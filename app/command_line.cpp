@@ -102,7 +102,8 @@ int finish(std::FILE* out, std::FILE* err, int status) {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine command{CommandAction::run, nullptr, nullptr, false};
-  if (argc >= 2 && std::strcmp(argv[1], WINDOW) == 0) {
+  // Asking for the window more than once is still asking for it.
+  while (argc >= 2 && std::strcmp(argv[1], WINDOW) == 0) {
     command.window = true;
     --argc;
     ++argv;

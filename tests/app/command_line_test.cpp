@@ -102,7 +102,7 @@ TEST(CommandLineTest, OnlyTheFirstArgumentCounts) {
   }
 }
 
-TEST(CommandLineTest, VentanaFirstAsksForTheWindowAndTheRestCountsAsUsual) {
+TEST(CommandLineTest, VentanaFirstAsksForTheWindowOnceOrMoreAndTheRestCountsAsUsual) {
   using A = CommandAction;
   struct Case {
     std::vector<const char*> args;
@@ -115,6 +115,9 @@ TEST(CommandLineTest, VentanaFirstAsksForTheWindowAndTheRestCountsAsUsual) {
       {{"memorilux", "--ventana", "--", "-raro.cnf"}, A::run, "-raro.cnf", true},
       {{"memorilux", "--ventana", "--help"}, A::show_help, nullptr, true},
       {{"memorilux", "--ventana", "-x"}, A::bad_option, nullptr, true},
+      {{"memorilux", "--ventana", "--ventana"}, A::run, nullptr, true},
+      {{"memorilux", "--ventana", "--ventana", "mio.cnf"}, A::run, "mio.cnf", true},
+      {{"memorilux", "--ventana", "--ventana", "--version"}, A::show_version, nullptr, true},
       {{"memorilux", "mio.cnf", "--ventana"}, A::run, "mio.cnf", false},
       {{"memorilux", "--", "--ventana"}, A::run, "--ventana", false},
       {{"memorilux", "--ventanas"}, A::bad_option, nullptr, false},
