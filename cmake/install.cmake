@@ -9,6 +9,9 @@ set(MEMORILUX_RELEASE_DATE 2026-12-22)
 set(MEMORILUX_MAN_DATE ${MEMORILUX_RELEASE_DATE})
 set(MEMORILUX_APP_ID io.github.memorilux.Memorilux)
 
+# Where the manual page says the licences' texts are.
+set(MEMORILUX_LICENCE_FILES "los ficheros LICENSE y VGA-FONT-LICENSE.md")
+
 # Filled in from the project's version, in the build tree: `man ./memorilux.6`
 # reads it there.
 configure_file(${PROJECT_SOURCE_DIR}/memorilux.6.in ${PROJECT_BINARY_DIR}/memorilux.6 @ONLY)

@@ -146,7 +146,9 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   Answer version = answer(parse({"memorilux", "--version"}));
   EXPECT_EQ(version.status, EXIT_NORMAL);
   EXPECT_EQ(version.out,
-            "Memorilux 2.1\nAutorix, Marzo 1998\nLicencia MIT: véase el fichero LICENSE.\n");
+            "Memorilux 2.1\nAutorix, Marzo 1998\n"
+            "Licencia MIT: puedes usar, copiar, modificar, distribuir y vender este\n"
+            "programa si las copias llevan su aviso de autor y licencia. Sin garantía.\n");
   EXPECT_EQ(version.err, "");
 }
 
@@ -198,7 +200,9 @@ TEST(CommandLineTest, UnderTheCLocaleEveryAnswerIsAscii) {
   EXPECT_NE(help.out.find("ARRIBA/ABAJO: +-1."), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("se escribe tras \"--\"."), std::string::npos) << help.out;
   EXPECT_EQ(version.out,
-            "Memorilux 2.1\nAutorix, Marzo 1998\nLicencia MIT: vease el fichero LICENSE.\n");
+            "Memorilux 2.1\nAutorix, Marzo 1998\n"
+            "Licencia MIT: puedes usar, copiar, modificar, distribuir y vender este\n"
+            "programa si las copias llevan su aviso de autor y licencia. Sin garantia.\n");
   EXPECT_EQ(bad.err,
             "memorilux: opcion no reconocida: \"--ano\"\n"
             "Prueba \"memorilux --help\" para ver las opciones.\n");
