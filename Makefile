@@ -3,7 +3,9 @@
 #   make test   builds everything and runs every test
 # CI=true (as CI sets it) builds with warnings as errors.
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
-BUILD_DIR = build/$(PRESET)
+# make run's build folder holds no test, so it needs none of their tools.
+RUN_PRESET ?= run
+SHELL := /bin/bash
 
 .PHONY: run test build configure deps clean
 
@@ -16,12 +18,15 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: configure
-	@cmake --build --preset $(PRESET) --target memorilux
-	@$(BUILD_DIR)/memorilux $(ARGS)
+run:
+	@scripts/ensure-deps game
+	@cmake --preset $(RUN_PRESET) >/dev/null
+	@cmake --build --preset $(RUN_PRESET) --target memorilux
+	@build/$(RUN_PRESET)/memorilux $(ARGS)
 
+# ctest's lines fitted to the terminal; its exit status is kept.
 test: build
-	@ctest --preset $(PRESET)
+	@set -o pipefail; ctest --preset $(PRESET) | scripts/fit-test-lines
 
 clean:
 	rm -rf build
@@ -42,12 +47,25 @@ bench: deps
 	  build/bench/bench/memorilux_window_bench $(WINDOW_BENCH_ARGS) build/bench/memorilux $(BASELINE) || status=1; \
 	  exit $$status
 
-# The Debian package (build/deb/memorilux_VERSION_ARCH.deb), installed files
-# under /usr with the program in /usr/games; install it with
-# `apt-get install ./build/deb/memorilux_*.deb`.
+# The Debian package (build/deb/memorilux_VERSION-REVISION_ARCH.deb), installed
+# files under /usr with the program in /usr/games; install it with
+# `apt-get install ./build/deb/memorilux_*.deb`. Built as Debian builds its
+# packages: dpkg-buildflags' flags with every hardening feature, the source
+# folder mapped to "." in what the compiler writes, and every time in the
+# package the last commit's (SOURCE_DATE_EPOCH, unless given), so the same
+# sources give the same package wherever they are built. CPack takes the
+# modes of its folders and of the package's own members from the umask.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 .PHONY: deb
 deb:
-	@MEMORILUX_NEED_PACKAGING=1 scripts/ensure-deps
-	@cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF >/dev/null
+	@MEMORILUX_NEED_PACKAGING=1 scripts/ensure-deps game
+	@ldflags="$$($(DEB_BUILDFLAGS) LDFLAGS)"; \
+	  cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DMEMORILUX_DEBIAN_LAYOUT=ON \
+	    "-DCMAKE_CXX_FLAGS=$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
+	    "-DCMAKE_EXE_LINKER_FLAGS=$$ldflags" "-DCMAKE_MODULE_LINKER_FLAGS=$$ldflags" \
+	    "-DCMAKE_SHARED_LINKER_FLAGS=$$ldflags" >/dev/null
 	@cmake --build build/deb
-	@cd build/deb && cpack -G DEB
+	@export SOURCE_DATE_EPOCH="$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null)}"; \
+	  [ -n "$$SOURCE_DATE_EPOCH" ] || unset SOURCE_DATE_EPOCH; \
+	  umask 022 && cd build/deb && cpack -G DEB

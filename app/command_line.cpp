@@ -56,8 +56,6 @@ Configuración: una opción por línea, con las palabras separadas por espacios.
   Sonido N  // nota   lo que sigue a // tampoco
 )";
 
-constexpr const char* LICENCE_LINE = "Licencia MIT: véase el fichero LICENSE.";
-
 constexpr const char* BAD_OPTION_START = "memorilux: opción no reconocida: «";
 constexpr const char* BAD_OPTION_END = "»\nPrueba «memorilux --help» para ver las opciones.\n";
 
@@ -102,7 +100,8 @@ int finish(std::FILE* out, std::FILE* err, int status) {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine command{CommandAction::run, nullptr, nullptr, false};
-  if (argc >= 2 && std::strcmp(argv[1], WINDOW) == 0) {
+  // Asking for the window more than once is still asking for it.
+  while (argc >= 2 && std::strcmp(argv[1], WINDOW) == 0) {
     command.window = true;
     --argc;
     ++argv;
@@ -132,8 +131,10 @@ int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* e
     case CommandAction::show_version:
       std::fprintf(out, "%s %s\n%s, %s\n", PROGRAM_NAME, MEMORILUX_VERSION, PROGRAM_AUTHOR,
                    PROGRAM_DATE);
-      put_locale_text(out, LICENCE_LINE);
-      std::fputc('\n', out);
+      for (const char* line : {PROGRAM_LICENCE_LINE_1, PROGRAM_LICENCE_LINE_2}) {
+        put_locale_text(out, line);
+        std::fputc('\n', out);
+      }
       return finish(out, err, EXIT_NORMAL);
     case CommandAction::bad_option:
       put_locale_text(err,

@@ -21,8 +21,8 @@ inline constexpr int EXIT_BAD_OPTION = 2;
 // Only the first argument counts: -h or --help, --version, "--" (the next
 // argument is the file, even when it starts with '-'), another word starting
 // with '-' (an unknown option), or the configuration file. Later arguments
-// are ignored. A first --ventana asks for the window and lets the next
-// argument count instead.
+// are ignored. A first --ventana (or several) asks for the window and lets the
+// next argument count instead.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
 // Prints the help or the version on out, or the error for an unknown option

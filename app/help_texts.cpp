@@ -44,16 +44,16 @@ const char* const OPTIONS_LINES[] = {
     nullptr,
 };
 
-// The address stands on the left; each contact item begins 31 characters
-// into its line.
+// The licence's terms, then the tools the program is built with. The address
+// stands on the left; each contact item begins 31 characters into its line.
 const char* const AUTHOR_LINES[] = {
-    "Puedes usar, copiar y regalar este programa a quien quieras, siempre",
-    "que lo entregues completo, sin cambios y sin cobrar nada por él."_cp437,
+    CP437_STORAGE<PROGRAM_LICENCE_LINE_1>.data(),
+    CP437_STORAGE<PROGRAM_LICENCE_LINE_2>.data(),
     "",
-    "Memorilux está escrito en C++ con herramientas libres: el compilador"_cp437,
-    "GCC, el generador de proyectos CMake y la biblioteca de pantalla",
-    "ncurses. Todas se pueden obtener gratis en las distribuciones",
-    "habituales de software libre.",
+    "Memorilux está escrito en C++20 con herramientas libres: el compilador"_cp437,
+    "GCC, CMake y Ninja para construirlo, la biblioteca terminfo de ncurses",
+    "para el terminal y SDL2 para la ventana y la tarjeta de sonido. Todas se",
+    "pueden obtener gratis en las distribuciones habituales de software libre.",
     "",
     "Si tienes cualquier duda o consulta, cuéntamela e intentaré ayudarte."_cp437,
     "",

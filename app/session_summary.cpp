@@ -10,8 +10,13 @@ SessionSummary session_summary = {0, 0, 0};
 
 namespace {
 constexpr const char* SUMMARY_FORMAT =
-    "Partidas: %d. Mejor total: %d puntos. Número más largo acertado: %d cifras.\n";
+    "Partidas: %d. Mejor total: %d %s. Número más largo acertado: %d %s.\n";
 constexpr int SUMMARY_CAP = 128;
+
+// Spanish counts 1 and -1 in the singular, every other number in the plural.
+const char* counted(int n, const char* one, const char* many) {
+  return n == 1 || n == -1 ? one : many;
+}
 }  // namespace
 
 void session_summary_reset() {
@@ -36,7 +41,8 @@ void session_summary_line(const SessionSummary& summary, char* out, int cap) {
   out[0] = '\0';
   if (summary.games_finished <= 0) return;
   std::snprintf(out, static_cast<std::size_t>(cap), SUMMARY_FORMAT, summary.games_finished,
-                summary.best_total, summary.longest_right);
+                summary.best_total, counted(summary.best_total, "punto", "puntos"),
+                summary.longest_right, counted(summary.longest_right, "cifra", "cifras"));
 }
 
 void print_session_summary(std::FILE* stream) {

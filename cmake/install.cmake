@@ -9,6 +9,17 @@ set(MEMORILUX_RELEASE_DATE 2026-12-22)
 set(MEMORILUX_MAN_DATE ${MEMORILUX_RELEASE_DATE})
 set(MEMORILUX_APP_ID io.github.memorilux.Memorilux)
 
+# The Debian package's layout (make deb turns it on): both licences in one
+# machine-readable copyright file, Debian's changelog, the manual page
+# compressed, each compressed file with no name and time of its own.
+option(MEMORILUX_DEBIAN_LAYOUT "Install the documentation as a Debian package has it" OFF)
+set(MEMORILUX_DEBIAN_REVISION 1)
+if(MEMORILUX_DEBIAN_LAYOUT)
+  set(MEMORILUX_LICENCE_FILES "el fichero copyright")
+else()
+  set(MEMORILUX_LICENCE_FILES "los ficheros LICENSE y VGA-FONT-LICENSE.md")
+endif()
+
 # Filled in from the project's version, in the build tree: `man ./memorilux.6`
 # reads it there.
 configure_file(${PROJECT_SOURCE_DIR}/memorilux.6.in ${PROJECT_BINARY_DIR}/memorilux.6 @ONLY)
@@ -19,15 +30,36 @@ configure_file(${PROJECT_SOURCE_DIR}/data/${MEMORILUX_APP_ID}.metainfo.xml.in
 # its target (into lib/memorilux), which the package picks up as well.
 install(TARGETS memorilux RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Documentation: the manual page, the example file, the licence and README.
-install(FILES ${PROJECT_BINARY_DIR}/memorilux.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Documentation: the manual page, the example file, the licences and README.
 install(FILES examples/Memori.cnf DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The window's VGA font keeps its own licence, which goes with every copy.
-set(MEMORILUX_FONT_NOTICE ${PROJECT_SOURCE_DIR}/platform/window/font/ORIGIN.md)
-if(EXISTS ${MEMORILUX_FONT_NOTICE})
-  install(FILES ${MEMORILUX_FONT_NOTICE} DESTINATION ${CMAKE_INSTALL_DOCDIR}
-          RENAME VGA-FONT-LICENSE.md)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(MEMORILUX_DEBIAN_LAYOUT)
+  # The changelog's latest entry is the package's version.
+  set(debian_changelog ${PROJECT_SOURCE_DIR}/data/debian/changelog)
+  file(STRINGS ${debian_changelog} changelog_head LIMIT_COUNT 1)
+  set(debian_version "${PROJECT_VERSION}-${MEMORILUX_DEBIAN_REVISION}")
+  if(NOT changelog_head MATCHES "^memorilux \\(${debian_version}\\) ")
+    message(FATAL_ERROR "data/debian/changelog does not begin with version ${debian_version}")
+  endif()
+  configure_file(${debian_changelog} ${PROJECT_BINARY_DIR}/changelog.Debian COPYONLY)
+  foreach(page memorilux.6 changelog.Debian)
+    execute_process(COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/${page}
+                    OUTPUT_FILE ${PROJECT_BINARY_DIR}/${page}.gz COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  install(FILES ${PROJECT_BINARY_DIR}/memorilux.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES data/debian/copyright ${PROJECT_BINARY_DIR}/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES data/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME memorilux)
+else()
+  install(FILES ${PROJECT_BINARY_DIR}/memorilux.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The window's VGA font keeps its own licence, which goes with every copy.
+  set(MEMORILUX_FONT_NOTICE ${PROJECT_SOURCE_DIR}/platform/window/font/ORIGIN.md)
+  if(EXISTS ${MEMORILUX_FONT_NOTICE})
+    install(FILES ${MEMORILUX_FONT_NOTICE} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+            RENAME VGA-FONT-LICENSE.md)
+  endif()
 endif()
 
 # The desktop: menu entry, icons in the hicolor theme, AppStream metadata.

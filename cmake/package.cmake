@@ -1,9 +1,10 @@
-# The Debian package, built with CPack from the install rules:
-#   cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release \
-#         -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF
-#   cmake --build build/deb && (cd build/deb && cpack -G DEB)
-# (`make deb` does the same). Its dependencies are those of the libraries the
-# program and its modules link, as dpkg-shlibdeps (dpkg-dev) finds them.
+# The Debian package, built with CPack from the install rules. `make deb`
+# configures build/deb for it: Debian's layout of the documentation
+# (MEMORILUX_DEBIAN_LAYOUT, cmake/install.cmake), the prefix /usr with the
+# program in games, dpkg-buildflags' hardening flags, and the last commit's
+# time for every time in the package (SOURCE_DATE_EPOCH), so that the same
+# sources give the same package byte for byte. cmake/package-staging.cmake
+# strips the binaries and works out the package's relations.
 set(CPACK_PACKAGE_NAME memorilux)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Autorix)
@@ -17,13 +18,18 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "80x25 colour text screen, with the PC speaker's tones.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-set(CPACK_STRIP_FILES ON)
+# The staging script strips, as Debian does.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package-staging.cmake)
+set(CPACK_MEMORILUX_STRIP ${CMAKE_STRIP})
 
 set(CPACK_DEBIAN_PACKAGE_NAME memorilux)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${MEMORILUX_DEBIAN_REVISION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.com/memorilux)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Depends and Recommends come from the staging script's dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 
 include(CPack)

@@ -102,7 +102,7 @@ TEST(CommandLineTest, OnlyTheFirstArgumentCounts) {
   }
 }
 
-TEST(CommandLineTest, VentanaFirstAsksForTheWindowAndTheRestCountsAsUsual) {
+TEST(CommandLineTest, VentanaFirstAsksForTheWindowOnceOrMoreAndTheRestCountsAsUsual) {
   using A = CommandAction;
   struct Case {
     std::vector<const char*> args;
@@ -115,6 +115,9 @@ TEST(CommandLineTest, VentanaFirstAsksForTheWindowAndTheRestCountsAsUsual) {
       {{"memorilux", "--ventana", "--", "-raro.cnf"}, A::run, "-raro.cnf", true},
       {{"memorilux", "--ventana", "--help"}, A::show_help, nullptr, true},
       {{"memorilux", "--ventana", "-x"}, A::bad_option, nullptr, true},
+      {{"memorilux", "--ventana", "--ventana"}, A::run, nullptr, true},
+      {{"memorilux", "--ventana", "--ventana", "mio.cnf"}, A::run, "mio.cnf", true},
+      {{"memorilux", "--ventana", "--ventana", "--version"}, A::show_version, nullptr, true},
       {{"memorilux", "mio.cnf", "--ventana"}, A::run, "mio.cnf", false},
       {{"memorilux", "--", "--ventana"}, A::run, "--ventana", false},
       {{"memorilux", "--ventanas"}, A::bad_option, nullptr, false},
@@ -143,7 +146,9 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   Answer version = answer(parse({"memorilux", "--version"}));
   EXPECT_EQ(version.status, EXIT_NORMAL);
   EXPECT_EQ(version.out,
-            "Memorilux 2.1\nAutorix, Marzo 1998\nLicencia MIT: véase el fichero LICENSE.\n");
+            "Memorilux 2.1\nAutorix, Marzo 1998\n"
+            "Licencia MIT: puedes usar, copiar, modificar, distribuir y vender este\n"
+            "programa si las copias llevan su aviso de autor y licencia. Sin garantía.\n");
   EXPECT_EQ(version.err, "");
 }
 
@@ -195,7 +200,9 @@ TEST(CommandLineTest, UnderTheCLocaleEveryAnswerIsAscii) {
   EXPECT_NE(help.out.find("ARRIBA/ABAJO: +-1."), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("se escribe tras \"--\"."), std::string::npos) << help.out;
   EXPECT_EQ(version.out,
-            "Memorilux 2.1\nAutorix, Marzo 1998\nLicencia MIT: vease el fichero LICENSE.\n");
+            "Memorilux 2.1\nAutorix, Marzo 1998\n"
+            "Licencia MIT: puedes usar, copiar, modificar, distribuir y vender este\n"
+            "programa si las copias llevan su aviso de autor y licencia. Sin garantia.\n");
   EXPECT_EQ(bad.err,
             "memorilux: opcion no reconocida: \"--ano\"\n"
             "Prueba \"memorilux --help\" para ver las opciones.\n");

@@ -99,9 +99,23 @@ void expect_page(const Page& page) {
   EXPECT_EQ(bg_at(page.first_row, page.column), 0);
 }
 
-// Page 3's wording is ours; its layout is fixed: 16 lines from row 5 at column
-// 5, the author's name of the title line, and the contact items at column 36.
+// Page 3: 16 lines from row 5 at column 5, the licence's terms (MIT) and the
+// tools the program is built with, the author's name of the title line, and
+// the contact items at column 36.
 void expect_author_page() {
+  const char* terms_and_tools[] = {
+      "Licencia MIT: puedes usar, copiar, modificar, distribuir y vender este",
+      "programa si las copias llevan su aviso de autor y licencia. Sin garantía.",
+      "",
+      "Memorilux está escrito en C++20 con herramientas libres: el compilador",
+      "GCC, CMake y Ninja para construirlo, la biblioteca terminfo de ncurses",
+      "para el terminal y SDL2 para la ventana y la tarjeta de sonido. Todas se",
+      "pueden obtener gratis en las distribuciones habituales de software libre.",
+  };
+  for (int i = 0; i < 7; ++i) {
+    std::string line = terms_and_tools[i];
+    EXPECT_EQ(row_text(5 + i), line.empty() ? "" : "     " + line) << 5 + i;
+  }
   for (int row : {7, 12, 14, 16, 4, 21}) EXPECT_EQ(row_text(row), "") << row;
   for (int row : {5, 6, 8, 9, 10, 11, 13, 15, 17, 18, 19, 20}) {
     EXPECT_TRUE(is_blank_box(row, 0, row, 4)) << row;

@@ -45,7 +45,7 @@ const SummaryCase SUMMARY_CASES[] = {
     {"WorseFirstThenBetter",
      "WWWWWWWWWRRRRR",
      {ENTER, ENTER, YES, ENTER, NO, LEAVE},
-     "Partidas: 2. Mejor total: -1 puntos. Número más largo acertado: 5 cifras.\n"},
+     "Partidas: 2. Mejor total: -1 punto. Número más largo acertado: 5 cifras.\n"},
     {"NoneRightIsZeroDigits",
      "WWWWWWW",
      {ENTER, ENTER, NO, LEAVE},
@@ -96,6 +96,26 @@ TEST_P(Summary, CountedOverTheWholeProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Summary, ::testing::ValuesIn(SUMMARY_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One point and one digit are said in the singular, any other count in the
+// plural.
+TEST(SummaryLine, OneIsSingularEveryOtherCountPlural) {
+  struct Case {
+    SessionSummary summary;
+    const char* line;
+  } cases[] = {
+      {{1, 1, 1}, "Partidas: 1. Mejor total: 1 punto. Número más largo acertado: 1 cifra.\n"},
+      {{2, -1, 2}, "Partidas: 2. Mejor total: -1 punto. Número más largo acertado: 2 cifras.\n"},
+      {{1, 0, 0}, "Partidas: 1. Mejor total: 0 puntos. Número más largo acertado: 0 cifras.\n"},
+      {{4, -11, 12},
+       "Partidas: 4. Mejor total: -11 puntos. Número más largo acertado: 12 cifras.\n"},
+  };
+  for (const Case& c : cases) {
+    char line[160];
+    session_summary_line(c.summary, line, sizeof line);
+    EXPECT_EQ(line, std::string(c.line));
+  }
+}
 
 TEST(SummaryLine, AShortBufferIsCutNotOverrun) {
   char line[12] = "xxxxxxxxxxx";

@@ -20,7 +20,7 @@ struct Invocation {
 
 const Invocation INVOCATIONS[] = {
     {"Help", " --help", "la versión y termina", "la version y termina"},
-    {"Version", " --version", "Licencia MIT: véase", "Licencia MIT: vease"},
+    {"Version", " --version", "Sin garantía.", "Sin garantia."},
     {"UnknownOption", " --año 2>&1", "opción no reconocida: «--año»",
      "opcion no reconocida: \"--ano\""},
     {"NoTerminal", " </dev/null 2>&1", "la entrada y la salida estándar",
@@ -80,8 +80,8 @@ TEST(LocaleEndToEnd, UnderEightBitLocalesTheirOwnBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
     std::string version = run_in_locale(c.locale, INVOCATIONS[1], folder.path);
-    EXPECT_NE(version.find("Licencia MIT: v\xe9"
-                           "ase el fichero LICENSE."),
+    EXPECT_NE(version.find("licencia. Sin garant\xed"
+                           "a."),
               std::string::npos)
         << version;
     std::string bad = run_in_locale(c.locale, INVOCATIONS[2], folder.path);
