@@ -1,7 +1,9 @@
 // Turns the bytes a terminal sends into the PC's key codes (key_codes.h: 1-255
 // code page 437, 256 + scan code for extended keys). Fed one byte at a time
 // with the time it arrived; a lone Esc is told from the start of a sequence
-// by a short pause. This is the only place that knows terminal key sequences.
+// by a short pause. With key_report (the keyboard protocol's reports) and
+// key_tables (the codes of the forms keys come in), this is the only place
+// that knows terminal key sequences.
 //
 // What it understands: the cursor, editing and function keys as xterm,
 // tmux/screen, rxvt and the Linux console send them (CSI n ~, CSI/SS3 letters,
