@@ -57,6 +57,13 @@ constexpr ControlKey CONTROL_KEYS[] = {
 };
 constexpr char LEGACY_TEXT_KEYS[] = "0123456789`-=[]\\;',./";
 
+// The letters beyond a-z that code page 437 has in both cases, as Unicode.
+struct CasePair {
+  char32_t small, capital;
+};
+constexpr CasePair CASE_PAIRS[] = {{U'ñ', U'Ñ'}, {U'ç', U'Ç'}, {U'ä', U'Ä'}, {U'å', U'Å'},
+                                   {U'é', U'É'}, {U'æ', U'Æ'}, {U'ö', U'Ö'}, {U'ü', U'Ü'}};
+
 struct Output {
   int* codes;
   int count;
@@ -107,6 +114,14 @@ bool is_ascii_letter(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The capital of a small letter that code page 437 has in both cases, else 0.
+int capital_of(int key) {
+  if (key >= 'a' && key <= 'z') return key - 'a' + 'A';
+  for (const CasePair& p : CASE_PAIRS)
+    if (static_cast<int>(p.small) == key) return static_cast<int>(p.capital);
+  return 0;
+}
+
 // Ctrl with a character key, as the byte terminals send for it.
 int control_key(int key) {
   for (const ControlKey& k : CONTROL_KEYS)
@@ -154,7 +169,7 @@ void emit_character_key(const KeyReport& r, Output& o) {
   }
   // No text told: the character follows from the key, Shift and Caps Lock.
   int c = shift && r.shifted ? r.shifted : r.key;
-  if (r.key >= 'a' && r.key <= 'z') c = shift != caps_lock ? r.key - 'a' + 'A' : r.key;
+  if (int capital = capital_of(r.key)) c = shift != caps_lock ? capital : r.key;
   if (c > 0) emit(o, key_for_character(static_cast<char32_t>(c)));
 }
 

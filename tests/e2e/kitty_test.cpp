@@ -1,5 +1,6 @@
 // The real program inside a real kitty, a terminal with the keyboard
 // enhancement protocol: Caps Lock pressed in the answer field shows at once,
+// Shift and Caps Lock give the capitals of ñ and ç on a Spanish keyboard,
 // Esc is a key at once (even with the next key right behind it), and however
 // the program ends or stops, kitty's keyboard mode is given back for the main
 // screen and for the alternate one.
@@ -30,6 +31,8 @@ constexpr const char* ABANDON_QUESTION = "¿Quieres abandonar esta partida?";
 constexpr const char* BAR_HELP = "Elige una de las opciones";
 constexpr const char* END_QUESTION = "¿Quieres terminar el programa?";
 constexpr int NO_FLAGS = 0;  // the terminal's own keyboard mode
+// The answer field at Baja: 7 cells on row 12 from column 37.
+constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
 
 // Context switches a process has made so far: each is a wake-up.
 long wake_ups(int pid) {
@@ -96,6 +99,17 @@ class KittyEndToEnd : public ::testing::Test {
     ASSERT_TRUE(kitty_wait_for(kitty, ABANDON_QUESTION, 2s)) << "Esc did not ask";
   }
 
+  std::string answer_field() {
+    return tmux_cells(kitty_screen(kitty), FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH);
+  }
+
+  // Waits until the answer field holds the text.
+  bool wait_field(const std::string& text) {
+    bool shown = tmux_wait_until([&] { return answer_field() == text; });
+    EXPECT_TRUE(shown) << "answer field [" << answer_field() << "], expected [" << text << "]";
+    return shown;
+  }
+
   // Yes to abandoning, back in the bar, and yes to ending.
   void end_normally() {
     kitty_keys(kitty, {"s"});
@@ -131,6 +145,29 @@ TEST_F(KittyEndToEnd, CapsLockAndEscInTheAnswerFieldThenANormalEnd) {
   EXPECT_LE(idle_wake_ups, 1) << "the answer field polls";
 
   expect_esc_at_once();
+  end_normally();
+  ASSERT_TRUE(kitty_wait_gone(kitty, TITLE));
+  expect_keyboard_given_back(0);
+}
+
+// On a Spanish keyboard kitty reports Shift with ñ, and Caps Lock with ç,
+// with no text: the key and its modifiers give the capital.
+TEST_F(KittyEndToEnd, ShiftAndCapsLockGiveCapitalEnyeAndCedilla) {
+  ASSERT_TRUE(kitty_keyboard_layout(kitty, "es")) << "no Spanish keyboard on the display";
+  start_program();
+  go_to_answer_field();
+  kitty_keys(kitty, {"shift+ntilde"});
+  ASSERT_TRUE(wait_field("Ñ"));
+  kitty_keys(kitty, {"Caps_Lock"});
+  ASSERT_TRUE(kitty_wait_for(kitty, CAPS_ON, 1s));
+  kitty_keys(kitty, {"ccedilla"});
+  ASSERT_TRUE(wait_field("ÑÇ"));
+  kitty_keys(kitty, {"Caps_Lock"});
+  ASSERT_TRUE(kitty_wait_for(kitty, CAPS_OFF, 1s));
+  kitty_keys(kitty, {"ntilde", "ccedilla"});
+  ASSERT_TRUE(wait_field("ÑÇñç"));
+  kitty_keys(kitty, {"Escape"});
+  ASSERT_TRUE(kitty_wait_for(kitty, ABANDON_QUESTION));
   end_normally();
   ASSERT_TRUE(kitty_wait_gone(kitty, TITLE));
   expect_keyboard_given_back(0);

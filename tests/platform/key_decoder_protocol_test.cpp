@@ -88,6 +88,8 @@ const ReportCase REPORT_CASES[] = {
     {"shift undoes caps lock", "\033[97;66u", "a", {'a'}},
     {"shifted key reported as alternate", "\033[50:34;2u", "\"", {'"'}},
     {"spanish letter without text", "\033[241;u", "ñ", {164}},
+    {"shifted spanish letter without text", "\033[241;2u", "Ñ", {165}},
+    {"caps lock cedilla without text", "\033[231;65u", "Ç", {128}},
     {"control text is not typed", "\033[97;;1u", "a", {'a'}},
     // Enter, Tab, Backspace, Esc: any modifiers dropped, Shift-Tab aside
     {"enter", "\033[13u", "\r", {KEY_ENTER}},
@@ -178,6 +180,30 @@ TEST(KeyDecoderProtocol, TextMapsAsTypedUtf8Does) {
       KeyDecoder d = protocol_decoder();
       EXPECT_EQ(decoder_feed(d, report, START_MS), legacy_codes(utf8))
           << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
+}
+
+// Every letter code page 437 has in both cases follows Shift and Caps Lock
+// when the report brings no text, as kitty reports Shift with ñ.
+TEST(KeyDecoderProtocol, LettersWithTwoCasesWithoutText) {
+  const struct {
+    int key;             // the small letter, as the protocol numbers it (Unicode)
+    int small, capital;  // in code page 437
+  } letters[] = {{'a', 'a', 'A'}, {'z', 'z', 'Z'}, {241, 164, 165}, {231, 135, 128},
+                 {228, 132, 142}, {229, 134, 143}, {233, 130, 144}, {230, 145, 146},
+                 {246, 148, 153}, {252, 129, 154}};
+  for (const auto& l : letters) {
+    const std::string key = std::to_string(l.key);
+    const struct {
+      const char* modifiers;
+      bool capital;
+    } forms[] = {{"", false}, {";2", true}, {";65", true}, {";66", false}, {";129", false}};
+    for (const auto& f : forms) {
+      KeyDecoder d = protocol_decoder();
+      EXPECT_EQ(decoder_feed(d, "\033[" + key + f.modifiers + "u", START_MS),
+                KeyCodes{f.capital ? l.capital : l.small})
+          << l.key << f.modifiers;
     }
   }
 }
