@@ -126,7 +126,7 @@ int capital_of(int key) {
 int control_key(int key) {
   for (const ControlKey& k : CONTROL_KEYS)
     if (k.key == key) return key_for_byte(k.byte);
-  if (key >= 'a' && key <= 'z') return key - 'a' + 1;
+  if (key >= 'a' && key <= 'z') return key_for_byte(static_cast<unsigned char>(key - 'a' + 1));
   if (key > 0 && key < DEL && std::strchr(LEGACY_TEXT_KEYS, key)) return key;
   return 0;  // terminals send no byte for it
 }

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr unsigned char DEL = 0x7F;
+constexpr unsigned char LINE_FEED = '\n';
 
 // Alt with the letters a to z, and with the digits 0 to 9.
 constexpr KeyCode ALT_LETTER_KEYS[26] = {
@@ -46,6 +47,7 @@ constexpr NumberKey NUMBER_KEYS[] = {
 int key_for_byte(unsigned char byte) {
   if (byte == 0) return KEY_NUL;
   if (byte == DEL) return KEY_BACKSPACE;
+  if (byte == LINE_FEED) return KEY_ENTER;
   return byte;
 }
 

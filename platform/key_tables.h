@@ -4,8 +4,9 @@
 // answers 0 where the form names no PC key.
 #pragma once
 
-// A byte typed as it stands: its character, with DEL as Backspace and NUL as
-// the PC's Ctrl-@.
+// A byte typed as it stands: its character, with DEL as Backspace, NUL as
+// the PC's Ctrl-@, and a line feed as Enter (tmux sends the keypad's Enter as
+// one; Ctrl-J, the same byte, is no key the PC's prompts know).
 int key_for_byte(unsigned char byte);
 // A typed character: its code page 437 byte, or KEY_UNMAPPABLE.
 int key_for_character(char32_t c);

@@ -1,5 +1,6 @@
 // Input the real program must take without locking: a paste of refused keys
-// with the sound on, and the characters a terminal sends for ⌂ and for DEL.
+// with the sound on, the characters a terminal sends for ⌂ and for DEL, and
+// the line feed tmux sends for the keypad's Enter.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -72,4 +73,22 @@ TEST_F(Input, TheHouseIsTypedAndDelIsBackspace) {
   tmux_keys(tmux, {"Left"});
   tmux_send_bytes(tmux, "\x7f");
   EXPECT_TRUE(wait_field("12"));
+}
+
+// The keypad's Enter, which tmux sends as a line feed while the keypad is in
+// its usual mode, is Enter at every prompt: the bar, the length, the answer.
+TEST_F(Input, TheKeypadsEnterIsEnter) {
+  tmux_run(tmux, memorilux_binary());
+  ASSERT_TRUE(tmux_wait_row(tmux, 22, BAR_HELP));
+  tmux_keys(tmux, {"KPEnter"});
+  ASSERT_TRUE(tmux_wait_for(tmux, GAME_INTRO));
+  tmux_keys(tmux, {"KPEnter"});
+  std::string number = tmux_catch_number(tmux);
+  ASSERT_FALSE(number.empty());
+  ASSERT_TRUE(wait_field(""));
+  tmux_type(tmux, number);
+  ASSERT_TRUE(wait_field(number));
+  tmux_keys(tmux, {"KPEnter"});
+  EXPECT_FALSE(tmux_catch_number(tmux, number.size() + 1).empty())
+      << "the answer was not taken: no longer number came";
 }

@@ -103,6 +103,7 @@ const ReportCase REPORT_CASES[] = {
     // Ctrl and Alt as the bytes terminals send for them
     {"ctrl letter", "\033[97;5u", "\x01", {1}},
     {"ctrl c", "\033[99;5u", "\x03", {3}},
+    {"ctrl j is its line feed, enter", "\033[106;5u", "\n", {KEY_ENTER}},
     {"ctrl letter with caps lock", "\033[122;69u", "\x1a", {26}},
     {"ctrl space", "\033[32;5u", std::string(1, '\0'), {KEY_NUL}},
     {"ctrl bracket is esc", "\033[91;5u", "\033", {KEY_ESC}},
