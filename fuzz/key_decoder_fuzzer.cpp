@@ -8,7 +8,9 @@
 // call produces more than its output room, the pending bytes stay within
 // their buffer, the wait asked for is never longer than the sequence timeout,
 // nothing is left pending once that wait is over, and with nothing pending a
-// printable character or a whole learned sequence is exactly its one key.
+// printable character or a whole learned sequence is exactly its one key;
+// so is it after a pause longer than a reply of the terminal's may take,
+// whatever reply was cut short before it.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -63,10 +65,17 @@ const Terminal TERMINALS[] = {
 struct Run {
   KeyDecoder decoder;
   uint64_t now_ms;
+  uint64_t fed_ms;  // when the last byte was fed
 };
 
 bool nothing_waits(const Run& run) {
   return key_decoder_wait_ms(run.decoder, run.now_ms) == -1;
+}
+
+// Nothing waits, and no reply is held, or none can be any longer.
+bool fresh(const Run& run) {
+  return nothing_waits(run) &&
+         (key_decoder_idle(run.decoder) || run.now_ms > run.fed_ms + KEY_REPLY_PAUSE_MAX_MS);
 }
 
 void check_state(const Run& run) {
@@ -86,6 +95,7 @@ void check_codes(const int* out, int n) {
 // Feeds one byte; returns how many codes it completed and leaves them in out.
 int feed(Run& run, uint8_t byte, int out[KEY_DECODER_MAX_OUT]) {
   int n = key_decoder_feed(run.decoder, byte, run.now_ms, out);
+  run.fed_ms = run.now_ms;
   check_codes(out, n);
   check_state(run);
   return n;
@@ -102,7 +112,7 @@ void pass_time(Run& run, int ms) {
 }
 
 void feed_sequence(Run& run, const Learned& key) {
-  bool fresh = nothing_waits(run);
+  bool was_fresh = fresh(run);
   int total = 0, first = 0;
   for (const char* p = key.sequence; *p; ++p) {
     int out[KEY_DECODER_MAX_OUT];
@@ -110,16 +120,16 @@ void feed_sequence(Run& run, const Learned& key) {
     if (total == 0 && n > 0) first = out[0];
     total += n;
   }
-  if (fresh)
+  if (was_fresh)
     FUZZ_CHECK(total == 1 && first == key.code && nothing_waits(run),
                "sequence for %d gave %d codes (first %d)", key.code, total, first);
 }
 
 void feed_plain(Run& run, uint8_t byte) {
-  bool fresh = nothing_waits(run);
+  bool was_fresh = fresh(run);
   int out[KEY_DECODER_MAX_OUT];
   int n = feed(run, byte, out);
-  if (fresh && byte >= ' ' && byte < 0x7F)
+  if (was_fresh && byte >= ' ' && byte < 0x7F)
     FUZZ_CHECK(n == 1 && out[0] == byte, "printable %d gave %d codes", byte, n);
 }
 
@@ -130,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run run;
   key_decoder_reset(run.decoder);
   run.now_ms = 1;
+  run.fed_ms = 0;
   const Terminal& terminal = TERMINALS[data[0] % std::size(TERMINALS)];
   key_decoder_use_protocol(run.decoder, terminal.protocol);
   for (int i = 0; i < terminal.count; ++i)

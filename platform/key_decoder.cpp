@@ -12,8 +12,21 @@ constexpr unsigned char ESC = 0x1B;
 constexpr unsigned char DEL = 0x7F;
 constexpr unsigned char CSI_INTRODUCER = '[';
 constexpr unsigned char SS3_INTRODUCER = 'O';
+// Strings: operating system commands, device control, application program
+// commands and privacy messages. Esc with ], _ or ^ is no PC key, but Esc P
+// is Alt-P: a device control string is told from it by the parameter or
+// intermediate byte that follows at once.
+constexpr unsigned char OSC_INTRODUCER = ']', DCS_INTRODUCER = 'P', APC_INTRODUCER = '_',
+                        PM_INTRODUCER = '^';
+// CSI M with no parameter starts a mouse report whose coordinates follow raw.
+constexpr unsigned char MOUSE_FINAL = 'M';
+// rxvt ends Shift with an editing key in '$' ("CSI 2 $"); after anything but
+// one number the byte is an intermediate, as in a mode report ("CSI ? 1 ; 2 $ y").
+constexpr unsigned char RXVT_SHIFT_FINAL = '$';
 constexpr int SWALLOWED = 0;  // a sequence understood as no key at all
 constexpr int REPORT = -1;    // a sequence decoded as a key report or a terminal's answer
+constexpr int STRING = -2;    // the start of a string, swallowed up to its end
+constexpr int MOUSE = -3;     // the start of a mouse report, its coordinates swallowed
 
 struct FinalKey {
   unsigned char final_byte;
@@ -48,6 +61,15 @@ bool is_final(unsigned char c) {
 }
 bool is_number_final(unsigned char c) {
   return std::memchr(NUMBER_FINALS, c, sizeof NUMBER_FINALS);
+}
+// Parameters that begin with one of < = > ? are private: the terminal's replies.
+bool is_private_marker(unsigned char c) {
+  return c >= 0x3C && c <= 0x3F;
+}
+bool is_one_number(const unsigned char* p, int length) {
+  for (int i = 0; i < length; ++i)
+    if (p[i] < '0' || p[i] > '9') return false;
+  return length > 0;
 }
 bool is_utf8_continuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
@@ -118,7 +140,8 @@ Verdict classify_csi(const unsigned char* s, int n, bool protocol) {
   }
   for (int i = 2; i < n; ++i) {
     unsigned char c = s[i];
-    // rxvt ends modified keys in '$', which is otherwise an intermediate byte.
+    if (c == RXVT_SHIFT_FINAL && !is_one_number(s + 2, i - 2)) continue;
+    if (c == MOUSE_FINAL && i == 2) return {true, MOUSE, 3};
     if (is_final(c) && key_report_is_one(s + 2, i - 2, c, protocol)) return {true, REPORT, i + 1};
     if (is_final(c) || is_number_final(c)) return {true, decode_csi(s + 2, i - 2, c), i + 1};
     if (!is_parameter(c) && !is_intermediate(c)) return {true, SWALLOWED, i};
@@ -141,6 +164,11 @@ Verdict classify_escape(const unsigned char* s, int n, bool protocol) {
   unsigned char b = s[1];
   if (b == CSI_INTRODUCER) return classify_csi(s, n, protocol);
   if (b == SS3_INTRODUCER) return classify_ss3(s, n);
+  if (b == OSC_INTRODUCER || b == APC_INTRODUCER || b == PM_INTRODUCER || b == DCS_INTRODUCER) {
+    if (n == 2) return INCOMPLETE;
+    bool dcs_start = is_parameter(s[2]) || is_intermediate(s[2]);
+    if (b != DCS_INTRODUCER || dcs_start) return {true, STRING, 2};
+  }
   // Alt with a printable character; only letters and digits are PC keys.
   if (b >= 0x20 && b < DEL) return {true, key_for_alt(b), 2};
   // Esc, a control byte or a non-ASCII byte after Esc: the Esc was a key of its own.
@@ -197,6 +225,10 @@ void settle(KeyDecoder& d, const Verdict& v, Output& o) {
   std::memcpy(rest, d.pending + v.used, rest_length);
   if (v.code == REPORT)
     take_report(d, d.pending, v.used, o);
+  else if (v.code == STRING)
+    swallowed_reply_start(d.reply, REPLY_STRING);
+  else if (v.code == MOUSE)
+    swallowed_reply_start(d.reply, REPLY_MOUSE);
   else
     emit(o, v.code);
   clear_pending(d);
@@ -215,6 +247,12 @@ int match_learned(const KeyDecoder& d, bool* longer) {
     *longer = true;
   }
   return 0;
+}
+
+// Whether the pending bytes begin a reply of the terminal's: a private CSI.
+bool pending_is_reply(const KeyDecoder& d) {
+  return d.pending_length >= 3 && d.pending[0] == ESC && d.pending[1] == CSI_INTRODUCER &&
+         is_private_marker(d.pending[2]);
 }
 
 // Decides what the pending escape sequence is after a byte was added, or, at
@@ -238,9 +276,12 @@ void resolve_escape(KeyDecoder& d, bool timed_out, Output& o) {
   if (v.complete) {
     settle(d, v, o);
   } else if (timed_out) {
+    // Esc alone, or with the one byte an Alt key sends (Esc P, Esc O).
     if (d.pending_length == 1) emit(o, KEY_ESC);
+    if (d.pending_length == 2) emit(o, key_for_alt(d.pending[1]));
     clear_pending(d);
   } else if (d.pending_length == KEY_PENDING_MAX) {
+    d.discarding_reply = pending_is_reply(d);
     clear_pending(d);
     d.discarding = true;
   }
@@ -269,9 +310,10 @@ void start_pending(KeyDecoder& d, unsigned char b) {
 }
 
 void take_byte(KeyDecoder& d, unsigned char b, Output& o) {
+  if (d.reply.kind != REPLY_NONE && swallowed_reply_take(d.reply, b) == REPLY_TAKES_IT) return;
   if (d.discarding) {
     if (is_parameter(b) || is_intermediate(b)) return;
-    d.discarding = false;
+    d.discarding = d.discarding_reply = false;
     if (is_final(b)) return;
   }
   if (d.pending_length > 0) {
@@ -291,8 +333,21 @@ void take_byte(KeyDecoder& d, unsigned char b, Output& o) {
     emit(o, KEY_UNMAPPABLE);
 }
 
+// Something the pause decides: a lone Esc, a sequence or a UTF-8 character.
 bool waiting(const KeyDecoder& d) {
-  return d.pending_length > 0 || d.discarding;
+  return (d.pending_length > 0 && !pending_is_reply(d)) || (d.discarding && !d.discarding_reply);
+}
+
+// A reply of the terminal's begun, which no Esc pause ends.
+bool holding_reply(const KeyDecoder& d) {
+  return d.reply.kind != REPLY_NONE || pending_is_reply(d) || (d.discarding && d.discarding_reply);
+}
+
+// A reply cut short is given up once the terminal has been silent too long.
+void give_up_reply(KeyDecoder& d) {
+  d.reply.kind = REPLY_NONE;
+  if (pending_is_reply(d)) clear_pending(d);
+  if (d.discarding_reply) d.discarding = d.discarding_reply = false;
 }
 
 bool due(const KeyDecoder& d, uint64_t now_ms) {
@@ -341,8 +396,9 @@ int key_decoder_feed(KeyDecoder& d, unsigned char byte, uint64_t now_ms,
                      int out[KEY_DECODER_MAX_OUT]) {
   Output o{out, 0};
   expire(d, now_ms, o);  // what waited too long ends before this byte counts
+  if (holding_reply(d) && now_ms > d.last_byte_ms + KEY_REPLY_PAUSE_MAX_MS) give_up_reply(d);
   take_byte(d, byte, o);
-  if (waiting(d)) d.last_byte_ms = now_ms;
+  if (waiting(d) || holding_reply(d)) d.last_byte_ms = now_ms;
   return o.count;
 }
 
@@ -350,6 +406,10 @@ int key_decoder_wait_ms(const KeyDecoder& d, uint64_t now_ms) {
   if (!waiting(d)) return -1;
   uint64_t deadline = d.last_byte_ms + KEY_SEQUENCE_TIMEOUT_MS;
   return now_ms >= deadline ? 0 : static_cast<int>(deadline - now_ms);
+}
+
+bool key_decoder_idle(const KeyDecoder& d) {
+  return !waiting(d) && !holding_reply(d);
 }
 
 int key_decoder_expire(KeyDecoder& d, uint64_t now_ms, int out[KEY_DECODER_MAX_OUT]) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
@@ -91,4 +92,28 @@ TEST_F(Input, TheKeypadsEnterIsEnter) {
   tmux_keys(tmux, {"KPEnter"});
   EXPECT_FALSE(tmux_catch_number(tmux, number.size() + 1).empty())
       << "the answer was not taken: no longer number came";
+}
+
+// Replies of a terminal that nobody asked for, whole or split across reads
+// longer apart than the Esc pause, type nothing into the answer field: a
+// colour reply, a mouse report in each encoding, a device control string.
+TEST_F(Input, TerminalRepliesTypeNothing) {
+  tmux_run(tmux, memorilux_binary());
+  ASSERT_TRUE(tmux_wait_row(tmux, 22, BAR_HELP));
+  tmux_keys(tmux, {"Enter"});
+  ASSERT_TRUE(tmux_wait_for(tmux, GAME_INTRO));
+  tmux_keys(tmux, {"Enter"});
+  ASSERT_FALSE(tmux_catch_number(tmux).empty());
+  ASSERT_TRUE(wait_field(""));
+  tmux_send_bytes(tmux, "\033]11;rgb:0000/0000/0000\a");
+  tmux_send_bytes(tmux, "\033[<0;10;5M\033[<0;10;5m\033[M !!\033[32;10;5M");
+  tmux_send_bytes(tmux, "\033P>|terminal(1.0)\033\\");
+  tmux_send_bytes(tmux, "\033]10;rgb:ff");
+  std::this_thread::sleep_for(100ms);
+  tmux_send_bytes(tmux, "ff/ffff/ffff\033\\");
+  tmux_send_bytes(tmux, "\033[?2026;");
+  std::this_thread::sleep_for(100ms);
+  tmux_send_bytes(tmux, "2$y");
+  tmux_type(tmux, "12");
+  EXPECT_TRUE(wait_field("12"));
 }
