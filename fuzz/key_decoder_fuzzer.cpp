@@ -3,11 +3,13 @@
 // keyboard enhancement protocol's reports are read; then each byte
 // is fed as it comes, except:
 //   0xFF d    time passes: d milliseconds (0xFF 0xFF feeds the byte 0xFF);
-//   0xFE k    the learned sequence k arrives whole.
+//   0xFE k    the learned sequence k arrives whole;
+//   0xFD t    the device attributes are asked for, due in 4 t milliseconds.
 // Checked: every code produced is one the program can receive (1 to 511), no
 // call produces more than its output room, the pending bytes stay within
-// their buffer, the wait asked for is never longer than the sequence timeout,
-// nothing is left pending once that wait is over, and with nothing pending a
+// their buffer, the wait asked for is never longer than the sequence timeout
+// or, while an answer is due, than the time until it is due, nothing is left
+// pending once that wait is over, and with nothing pending a
 // printable character or a whole learned sequence is exactly its one key;
 // so is it after a pause longer than a reply of the terminal's may take,
 // whatever reply was cut short before it.
@@ -24,6 +26,8 @@ namespace {
 constexpr int LOWEST_CODE = 1;
 constexpr uint8_t TIME_PASSES = 0xFF;
 constexpr uint8_t WHOLE_SEQUENCE = 0xFE;
+constexpr uint8_t ANSWER_ASKED = 0xFD;
+constexpr int ANSWER_DUE_STEP_MS = 4;
 
 struct Learned {
   const char* sequence;
@@ -78,12 +82,20 @@ bool fresh(const Run& run) {
          (key_decoder_idle(run.decoder) || run.now_ms > run.fed_ms + KEY_REPLY_PAUSE_MAX_MS);
 }
 
+// The longest any wait may be: the Esc pause, or until an answer due is.
+int longest_wait_ms(const Run& run) {
+  const KeyDecoder& d = run.decoder;
+  if (key_decoder_answer_due(d) && d.answers_due_ms > run.now_ms + KEY_SEQUENCE_TIMEOUT_MS)
+    return static_cast<int>(d.answers_due_ms - run.now_ms);
+  return KEY_SEQUENCE_TIMEOUT_MS;
+}
+
 void check_state(const Run& run) {
   const KeyDecoder& d = run.decoder;
   FUZZ_CHECK(d.pending_length >= 0 && d.pending_length <= static_cast<int>(sizeof d.pending),
              "pending length %d", d.pending_length);
   int wait = key_decoder_wait_ms(d, run.now_ms);
-  FUZZ_CHECK(wait >= -1 && wait <= KEY_SEQUENCE_TIMEOUT_MS, "wait %d ms", wait);
+  FUZZ_CHECK(wait >= -1 && wait <= longest_wait_ms(run), "wait %d ms", wait);
 }
 
 void check_codes(const int* out, int n) {
@@ -158,11 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pass_time(run, arg);
     } else if (byte == WHOLE_SEQUENCE && has_argument && terminal.count > 0) {
       feed_sequence(run, terminal.keys[data[++i] % terminal.count]);
+    } else if (byte == ANSWER_ASKED && has_argument) {
+      key_decoder_expect_attributes(run.decoder, run.now_ms + ANSWER_DUE_STEP_MS * data[++i]);
+      check_state(run);
     } else {
       feed_plain(run, byte);
     }
   }
-  pass_time(run, KEY_SEQUENCE_TIMEOUT_MS);
+  pass_time(run, longest_wait_ms(run));
   FUZZ_CHECK(nothing_waits(run), "still waiting at the end");
   return 0;
 }

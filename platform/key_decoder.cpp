@@ -350,8 +350,22 @@ void give_up_reply(KeyDecoder& d) {
   if (d.discarding_reply) d.discarding = d.discarding_reply = false;
 }
 
+bool answer_due(const KeyDecoder& d) {
+  return d.attributes_answers < d.attributes_expected;
+}
+
+// When what waits must be decided: after the Esc pause, or, for an Esc or
+// "Esc [" that may be where an answer due was split, once that is due.
+uint64_t deadline(const KeyDecoder& d) {
+  uint64_t at = d.last_byte_ms + KEY_SEQUENCE_TIMEOUT_MS;
+  bool may_start_answer = d.pending_length >= 1 && d.pending_length <= 2 && d.pending[0] == ESC &&
+                          (d.pending_length == 1 || d.pending[1] == CSI_INTRODUCER);
+  if (may_start_answer && answer_due(d) && d.answers_due_ms > at) at = d.answers_due_ms;
+  return at;
+}
+
 bool due(const KeyDecoder& d, uint64_t now_ms) {
-  return waiting(d) && now_ms >= d.last_byte_ms + KEY_SEQUENCE_TIMEOUT_MS;
+  return waiting(d) && now_ms >= deadline(d);
 }
 
 void expire(KeyDecoder& d, uint64_t now_ms, Output& o) {
@@ -392,6 +406,19 @@ void key_decoder_use_protocol(KeyDecoder& d, bool on) {
   d.protocol = on;
 }
 
+void key_decoder_expect_attributes(KeyDecoder& d, uint64_t due_ms) {
+  ++d.attributes_expected;
+  d.answers_due_ms = due_ms;
+}
+
+void key_decoder_forget_answers(KeyDecoder& d) {
+  d.attributes_expected = d.attributes_answers;
+}
+
+bool key_decoder_answer_due(const KeyDecoder& d) {
+  return answer_due(d);
+}
+
 int key_decoder_feed(KeyDecoder& d, unsigned char byte, uint64_t now_ms,
                      int out[KEY_DECODER_MAX_OUT]) {
   Output o{out, 0};
@@ -404,8 +431,8 @@ int key_decoder_feed(KeyDecoder& d, unsigned char byte, uint64_t now_ms,
 
 int key_decoder_wait_ms(const KeyDecoder& d, uint64_t now_ms) {
   if (!waiting(d)) return -1;
-  uint64_t deadline = d.last_byte_ms + KEY_SEQUENCE_TIMEOUT_MS;
-  return now_ms >= deadline ? 0 : static_cast<int>(deadline - now_ms);
+  uint64_t at = deadline(d);
+  return now_ms >= at ? 0 : static_cast<int>(at - now_ms);
 }
 
 bool key_decoder_idle(const KeyDecoder& d) {

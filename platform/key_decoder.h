@@ -75,6 +75,9 @@ struct KeyDecoder {
   bool flags_answered;
   int flags_answer;
   int attributes_answers;
+  // Device attributes answers asked for, and until when they are due.
+  int attributes_expected;
+  uint64_t answers_due_ms;
 };
 
 void key_decoder_reset(KeyDecoder& d);
@@ -86,6 +89,15 @@ bool key_decoder_learn(KeyDecoder& d, const char* sequence, int code);
 // Reads the keyboard enhancement protocol's key reports from now on (or no
 // longer: a report is then a sequence like any other, swallowed).
 void key_decoder_use_protocol(KeyDecoder& d, bool on);
+// The terminal was asked for its device attributes (after other questions,
+// whose answers come before that one). Until the answer comes or due_ms
+// passes, an Esc or "Esc [" waits for what follows it, so that an answer
+// split there is no Esc key.
+void key_decoder_expect_attributes(KeyDecoder& d, uint64_t due_ms);
+// The answers asked for that have not come are no longer waited for.
+void key_decoder_forget_answers(KeyDecoder& d);
+// Whether an answer asked for has not come yet.
+bool key_decoder_answer_due(const KeyDecoder& d);
 // Feeds one byte; returns how many codes were completed into out.
 int key_decoder_feed(KeyDecoder& d, unsigned char byte, uint64_t now_ms,
                      int out[KEY_DECODER_MAX_OUT]);

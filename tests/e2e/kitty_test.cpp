@@ -188,6 +188,33 @@ TEST_F(KittyEndToEnd, CtrlZGivesTheKeyboardBackAndFgTakesTheProtocolAgain) {
   expect_keyboard_given_back(0);
 }
 
+// Started and ended at once, each time a little later, before kitty can have
+// answered the questions of the start or while the answers come: they are
+// read before the shell has the terminal back, and the shell, reading what
+// is typed for a second after each run, gets nothing.
+TEST_F(KittyEndToEnd, StartedAndEndedAtOnceTheShellGetsNoStrayText) {
+  const char* RUN_SECONDS[] = {"0.01", "0.03", "0.06", "0.1", "0.15", "0.2", "0.3"};
+  std::string runs;
+  for (const char* seconds : RUN_SECONDS) runs += std::string(" ") + seconds;
+  kitty_run(kitty,
+            "for t in" + runs + "; do timeout --foreground $t \"" + memorilux_binary() +
+                "\"; IFS= read -rsN 100 -t 1 sobra; echo \"sobra $t=${#sobra} ${sobra@Q}\"; done");
+  for (const char* seconds : RUN_SECONDS) {
+    std::string tag = std::string("sobra ") + seconds + "=";
+    std::string row;
+    ASSERT_TRUE(tmux_wait_until(
+        [&] {
+          for (const auto& r : kitty_screen(kitty))
+            if (r.rfind(tag, 0) == 0) row = r;
+          return !row.empty();
+        },
+        10s))
+        << "no answer from the shell for the run of " << seconds << " s:\n"
+        << screen_text(kitty_screen(kitty));
+    EXPECT_EQ(row, tag + "0 ''") << "stray text after a run of " << seconds << " s";
+  }
+}
+
 // The window closed: nothing to give back to, and nothing to wait for.
 TEST_F(KittyEndToEnd, AHangUpEndsTheProgramAtOnce) {
   start_program();

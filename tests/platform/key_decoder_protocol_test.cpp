@@ -363,6 +363,7 @@ const AnswerCase ANSWER_CASES[] = {
      {'a', KEY_ENTER}},
     {"a cursor position report is neither", "\033[12;40R", false, false, 0, 0, {}},
     {"secondary attributes are neither", "\033[>1;4000;15c", false, false, 0, 0, {}},
+    {"a mode report is neither", "\033[?2026;2$y", true, false, 0, 0, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(KeyDecoderProtocol, AnswersAreNoted, testing::ValuesIn(ANSWER_CASES),
@@ -377,6 +378,60 @@ TEST(KeyDecoderProtocol, AnswerSpreadOverReads) {
   EXPECT_EQ(d.attributes_answers, 0);
   EXPECT_TRUE(decoder_feed(d, "2;c", START_MS + 10).empty());
   EXPECT_EQ(d.attributes_answers, 1);
+}
+
+// Answers the decoder was told to expect, split anywhere by pauses longer
+// than the Esc pause (as the answers of a remote terminal may come): no Esc,
+// no key, both answers noted; and an Esc typed after them is at once again.
+TEST(KeyDecoderProtocol, ExpectedAnswersSplitPastTheEscPause) {
+  const std::string answers = "\033[?0u\033[?62;c";
+  const uint64_t DUE_MS = 1000;  // after START_MS
+  for (size_t cut = 1; cut < answers.size(); ++cut) {
+    for (uint64_t pause : {uint64_t{30}, uint64_t{400}}) {
+      KeyDecoder d;
+      key_decoder_reset(d);
+      key_decoder_expect_attributes(d, START_MS + DUE_MS);
+      EXPECT_TRUE(key_decoder_answer_due(d));
+      KeyCodes codes = decoder_feed(d, answers.substr(0, cut), START_MS);
+      KeyCodes expired = decoder_expire(d, START_MS + pause);
+      codes.insert(codes.end(), expired.begin(), expired.end());
+      KeyCodes rest = decoder_feed(d, answers.substr(cut), START_MS + pause);
+      codes.insert(codes.end(), rest.begin(), rest.end());
+      const std::string where =
+          "cut after " + std::to_string(cut) + " bytes, " + std::to_string(pause) + " ms";
+      EXPECT_EQ(codes, KeyCodes{}) << where;
+      EXPECT_TRUE(d.flags_answered) << where;
+      EXPECT_EQ(d.attributes_answers, 1) << where;
+      EXPECT_FALSE(key_decoder_answer_due(d)) << where;
+      EXPECT_TRUE(decoder_feed(d, "\033", START_MS + pause).empty());
+      EXPECT_EQ(key_decoder_wait_ms(d, START_MS + pause), KEY_SEQUENCE_TIMEOUT_MS) << where;
+    }
+  }
+}
+
+// While an answer is due, a lone Esc waits for it, no longer than it is due;
+// with none due, or once it is forgotten, the Esc pause alone.
+TEST(KeyDecoderProtocol, ALoneEscWaitsForAnAnswerDueNoLongerThanItIsDue) {
+  KeyDecoder d;
+  key_decoder_reset(d);
+  key_decoder_expect_attributes(d, START_MS + 1000);
+  EXPECT_TRUE(decoder_feed(d, "\033", START_MS + 100).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 100), 900);
+  EXPECT_TRUE(decoder_expire(d, START_MS + 999).empty());
+  EXPECT_EQ(decoder_expire(d, START_MS + 1000), KeyCodes{KEY_ESC});
+  // A sequence that can't be an answer keeps the Esc pause.
+  EXPECT_TRUE(decoder_feed(d, "\033[1", START_MS + 1000).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 1000), KEY_SEQUENCE_TIMEOUT_MS);
+  decoder_expire(d, START_MS + 2000);
+  // Past its time the answer is still counted when it comes.
+  EXPECT_TRUE(decoder_feed(d, "\033[?62;c", START_MS + 3000).empty());
+  EXPECT_EQ(d.attributes_answers, 1);
+
+  key_decoder_expect_attributes(d, START_MS + 5000);
+  key_decoder_forget_answers(d);
+  EXPECT_FALSE(key_decoder_answer_due(d));
+  EXPECT_TRUE(decoder_feed(d, "\033", START_MS + 4000).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 4000), KEY_SEQUENCE_TIMEOUT_MS);
 }
 
 // Whatever bytes arrive, every code is a key code (1..511).
