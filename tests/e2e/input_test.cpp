@@ -41,6 +41,19 @@ class Input : public ::testing::Test {
                     << "], expected [" << text << "]";
     return ok;
   }
+
+  // Starts the program and goes to the answer field of the first play,
+  // accepting "Juego" and the first length with the given key; answers the
+  // number shown, or "" when the way there failed.
+  std::string go_to_answer_field(const std::string& enter = "Enter") {
+    tmux_run(tmux, memorilux_binary());
+    if (!tmux_wait_row(tmux, 22, BAR_HELP)) return "";
+    tmux_keys(tmux, {enter});  // the bar opens on "Juego"
+    if (!tmux_wait_for(tmux, GAME_INTRO)) return "";
+    tmux_keys(tmux, {enter});
+    std::string number = tmux_catch_number(tmux);
+    return !number.empty() && wait_field("") ? number : "";
+  }
 };
 
 }  // namespace
@@ -62,13 +75,7 @@ TEST_F(Input, APasteOfRefusedKeysHoldsTheProgramForAboutASecond) {
 
 // ⌂ is a character to type; the DEL a terminal sends for Backspace deletes it.
 TEST_F(Input, TheHouseIsTypedAndDelIsBackspace) {
-  tmux_run(tmux, memorilux_binary());
-  ASSERT_TRUE(tmux_wait_row(tmux, 22, BAR_HELP));
-  tmux_keys(tmux, {"Enter"});  // the bar opens on "Juego"
-  ASSERT_TRUE(tmux_wait_for(tmux, GAME_INTRO));
-  tmux_keys(tmux, {"Enter"});
-  ASSERT_FALSE(tmux_catch_number(tmux).empty());
-  ASSERT_TRUE(wait_field(""));
+  ASSERT_FALSE(go_to_answer_field().empty());
   tmux_type(tmux, "1⌂2");
   ASSERT_TRUE(wait_field("1⌂2"));
   tmux_keys(tmux, {"Left"});
@@ -79,14 +86,8 @@ TEST_F(Input, TheHouseIsTypedAndDelIsBackspace) {
 // The keypad's Enter, which tmux sends as a line feed while the keypad is in
 // its usual mode, is Enter at every prompt: the bar, the length, the answer.
 TEST_F(Input, TheKeypadsEnterIsEnter) {
-  tmux_run(tmux, memorilux_binary());
-  ASSERT_TRUE(tmux_wait_row(tmux, 22, BAR_HELP));
-  tmux_keys(tmux, {"KPEnter"});
-  ASSERT_TRUE(tmux_wait_for(tmux, GAME_INTRO));
-  tmux_keys(tmux, {"KPEnter"});
-  std::string number = tmux_catch_number(tmux);
+  std::string number = go_to_answer_field("KPEnter");
   ASSERT_FALSE(number.empty());
-  ASSERT_TRUE(wait_field(""));
   tmux_type(tmux, number);
   ASSERT_TRUE(wait_field(number));
   tmux_keys(tmux, {"KPEnter"});
@@ -98,13 +99,7 @@ TEST_F(Input, TheKeypadsEnterIsEnter) {
 // longer apart than the Esc pause, type nothing into the answer field: a
 // colour reply, a mouse report in each encoding, a device control string.
 TEST_F(Input, TerminalRepliesTypeNothing) {
-  tmux_run(tmux, memorilux_binary());
-  ASSERT_TRUE(tmux_wait_row(tmux, 22, BAR_HELP));
-  tmux_keys(tmux, {"Enter"});
-  ASSERT_TRUE(tmux_wait_for(tmux, GAME_INTRO));
-  tmux_keys(tmux, {"Enter"});
-  ASSERT_FALSE(tmux_catch_number(tmux).empty());
-  ASSERT_TRUE(wait_field(""));
+  ASSERT_FALSE(go_to_answer_field().empty());
   tmux_send_bytes(tmux, "\033]11;rgb:0000/0000/0000\a");
   tmux_send_bytes(tmux, "\033[<0;10;5M\033[<0;10;5m\033[M !!\033[32;10;5M");
   tmux_send_bytes(tmux, "\033P>|terminal(1.0)\033\\");

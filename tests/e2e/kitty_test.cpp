@@ -1,9 +1,10 @@
 // The real program inside a real kitty, a terminal with the keyboard
 // enhancement protocol: Caps Lock pressed in the answer field shows at once,
 // Shift and Caps Lock give the capitals of ñ and ç on a Spanish keyboard,
-// Esc is a key at once (even with the next key right behind it), and however
-// the program ends or stops, kitty's keyboard mode is given back for the main
-// screen and for the alternate one.
+// Esc is a key at once (even with the next key right behind it), however
+// the program ends or stops kitty's keyboard mode is given back for the main
+// screen and for the alternate one, and ended at once it leaves the shell no
+// stray text.
 #include <gtest/gtest.h>
 #include <signal.h>
 
