@@ -268,8 +268,9 @@ void ask_attributes(const char* request) {
 // reports the terminal sent before it took it (keys released just after the
 // one that ends or stops the program), up to the sentinel's answer. They are
 // read and dropped, a byte at a time so that what follows the last answer
-// stays for the shell, until due (at once when that is past); a terminal
-// whose answer doesn't come by then is not waited for again.
+// stays for the shell, until due (at once when that is past, and a signal
+// cuts the wait short); a terminal whose answer doesn't come by then is not
+// waited for again.
 void read_due_answers() {
   int out[KEY_DECODER_MAX_OUT];
   while (key_decoder_answer_due(tty.decoder)) {
@@ -281,12 +282,12 @@ void read_due_answers() {
       key_decoder_forget_answers(tty.decoder);
       return;
     }
-    key_decoder_feed(tty.decoder, b, now, out);
+    key_decoder_feed(tty.decoder, b, monotonic_ms(), out);
   }
 }
 
 // Asks whether the terminal has the protocol; the answers are read with the
-// keys, and nothing waits for them.
+// keys, and the start doesn't wait for them.
 void ask_keyboard_protocol() {
   tty.keyboard_asked = true;
   tty.decoder.flags_answered = false;
