@@ -3,12 +3,16 @@
 // keyboard enhancement protocol's reports are read; then each byte
 // is fed as it comes, except:
 //   0xFF d    time passes: d milliseconds (0xFF 0xFF feeds the byte 0xFF);
-//   0xFE k    the learned sequence k arrives whole.
+//   0xFE k    the learned sequence k arrives whole;
+//   0xFD t    the device attributes are asked for, due in 4 t milliseconds.
 // Checked: every code produced is one the program can receive (1 to 511), no
 // call produces more than its output room, the pending bytes stay within
-// their buffer, the wait asked for is never longer than the sequence timeout,
-// nothing is left pending once that wait is over, and with nothing pending a
-// printable character or a whole learned sequence is exactly its one key.
+// their buffer, the wait asked for is never longer than the sequence timeout
+// or, while an answer is due, than the time until it is due, nothing is left
+// pending once that wait is over, and with nothing pending a
+// printable character or a whole learned sequence is exactly its one key;
+// so is it after a pause longer than a reply of the terminal's may take,
+// whatever reply was cut short before it.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -22,6 +26,8 @@ namespace {
 constexpr int LOWEST_CODE = 1;
 constexpr uint8_t TIME_PASSES = 0xFF;
 constexpr uint8_t WHOLE_SEQUENCE = 0xFE;
+constexpr uint8_t ANSWER_ASKED = 0xFD;
+constexpr int ANSWER_DUE_STEP_MS = 4;
 
 struct Learned {
   const char* sequence;
@@ -63,10 +69,25 @@ const Terminal TERMINALS[] = {
 struct Run {
   KeyDecoder decoder;
   uint64_t now_ms;
+  uint64_t fed_ms;  // when the last byte was fed
 };
 
 bool nothing_waits(const Run& run) {
   return key_decoder_wait_ms(run.decoder, run.now_ms) == -1;
+}
+
+// Nothing waits, and no reply is held, or none can be any longer.
+bool fresh(const Run& run) {
+  return nothing_waits(run) &&
+         (key_decoder_idle(run.decoder) || run.now_ms > run.fed_ms + KEY_REPLY_PAUSE_MAX_MS);
+}
+
+// The longest any wait may be: the Esc pause, or until an answer due is.
+int longest_wait_ms(const Run& run) {
+  const KeyDecoder& d = run.decoder;
+  if (key_decoder_answer_due(d) && d.answers_due_ms > run.now_ms + KEY_SEQUENCE_TIMEOUT_MS)
+    return static_cast<int>(d.answers_due_ms - run.now_ms);
+  return KEY_SEQUENCE_TIMEOUT_MS;
 }
 
 void check_state(const Run& run) {
@@ -74,7 +95,7 @@ void check_state(const Run& run) {
   FUZZ_CHECK(d.pending_length >= 0 && d.pending_length <= static_cast<int>(sizeof d.pending),
              "pending length %d", d.pending_length);
   int wait = key_decoder_wait_ms(d, run.now_ms);
-  FUZZ_CHECK(wait >= -1 && wait <= KEY_SEQUENCE_TIMEOUT_MS, "wait %d ms", wait);
+  FUZZ_CHECK(wait >= -1 && wait <= longest_wait_ms(run), "wait %d ms", wait);
 }
 
 void check_codes(const int* out, int n) {
@@ -86,6 +107,7 @@ void check_codes(const int* out, int n) {
 // Feeds one byte; returns how many codes it completed and leaves them in out.
 int feed(Run& run, uint8_t byte, int out[KEY_DECODER_MAX_OUT]) {
   int n = key_decoder_feed(run.decoder, byte, run.now_ms, out);
+  run.fed_ms = run.now_ms;
   check_codes(out, n);
   check_state(run);
   return n;
@@ -102,7 +124,7 @@ void pass_time(Run& run, int ms) {
 }
 
 void feed_sequence(Run& run, const Learned& key) {
-  bool fresh = nothing_waits(run);
+  bool was_fresh = fresh(run);
   int total = 0, first = 0;
   for (const char* p = key.sequence; *p; ++p) {
     int out[KEY_DECODER_MAX_OUT];
@@ -110,16 +132,16 @@ void feed_sequence(Run& run, const Learned& key) {
     if (total == 0 && n > 0) first = out[0];
     total += n;
   }
-  if (fresh)
+  if (was_fresh)
     FUZZ_CHECK(total == 1 && first == key.code && nothing_waits(run),
                "sequence for %d gave %d codes (first %d)", key.code, total, first);
 }
 
 void feed_plain(Run& run, uint8_t byte) {
-  bool fresh = nothing_waits(run);
+  bool was_fresh = fresh(run);
   int out[KEY_DECODER_MAX_OUT];
   int n = feed(run, byte, out);
-  if (fresh && byte >= ' ' && byte < 0x7F)
+  if (was_fresh && byte >= ' ' && byte < 0x7F)
     FUZZ_CHECK(n == 1 && out[0] == byte, "printable %d gave %d codes", byte, n);
 }
 
@@ -130,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run run;
   key_decoder_reset(run.decoder);
   run.now_ms = 1;
+  run.fed_ms = 0;
   const Terminal& terminal = TERMINALS[data[0] % std::size(TERMINALS)];
   key_decoder_use_protocol(run.decoder, terminal.protocol);
   for (int i = 0; i < terminal.count; ++i)
@@ -147,11 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pass_time(run, arg);
     } else if (byte == WHOLE_SEQUENCE && has_argument && terminal.count > 0) {
       feed_sequence(run, terminal.keys[data[++i] % terminal.count]);
+    } else if (byte == ANSWER_ASKED && has_argument) {
+      key_decoder_expect_attributes(run.decoder, run.now_ms + ANSWER_DUE_STEP_MS * data[++i]);
+      check_state(run);
     } else {
       feed_plain(run, byte);
     }
   }
-  pass_time(run, KEY_SEQUENCE_TIMEOUT_MS);
+  pass_time(run, longest_wait_ms(run));
   FUZZ_CHECK(nothing_waits(run), "still waiting at the end");
   return 0;
 }

@@ -73,9 +73,6 @@ struct Terminal {
   KeyQueue keys;
   bool keyboard_asked;     // the terminal was asked whether it has the keyboard protocol
   bool keyboard_protocol;  // it has: its flags are pushed while the terminal is taken
-  // Device attributes answers asked for so far, and when the last is due.
-  int attributes_asked;
-  uint64_t answers_due_ms;
   CapsLockSources caps_lock;
   bool tone_pending;
   unsigned tone_hertz;
@@ -260,11 +257,10 @@ int signal_keys_out(int* codes, int n) {
 }
 
 // Sends a request whose last part asks for the device attributes; the answer
-// is due within KEYBOARD_PROTOCOL_SENTINEL_WAIT_MS.
+// is due within KEYBOARD_PROTOCOL_ANSWER_WAIT_MS.
 void ask_attributes(const char* request) {
   output_bytes(tty.out, request);
-  ++tty.attributes_asked;
-  tty.answers_due_ms = monotonic_ms() + KEYBOARD_PROTOCOL_SENTINEL_WAIT_MS;
+  key_decoder_expect_attributes(tty.decoder, monotonic_ms() + KEYBOARD_PROTOCOL_ANSWER_WAIT_MS);
 }
 
 // Answers not read yet would reach the shell as typed text: the start's,
@@ -272,25 +268,26 @@ void ask_attributes(const char* request) {
 // reports the terminal sent before it took it (keys released just after the
 // one that ends or stops the program), up to the sentinel's answer. They are
 // read and dropped, a byte at a time so that what follows the last answer
-// stays for the shell, until due (at once when that is past); a terminal
-// whose answer doesn't come by then is not waited for again.
+// stays for the shell, until due (at once when that is past, and a signal
+// cuts the wait short); a terminal whose answer doesn't come by then is not
+// waited for again.
 void read_due_answers() {
   int out[KEY_DECODER_MAX_OUT];
-  while (tty.decoder.attributes_answers < tty.attributes_asked) {
-    uint64_t now = monotonic_ms();
-    int left = now < tty.answers_due_ms ? static_cast<int>(tty.answers_due_ms - now) : 0;
+  while (key_decoder_answer_due(tty.decoder)) {
+    uint64_t now = monotonic_ms(), due = tty.decoder.answers_due_ms;
+    int left = now < due ? static_cast<int>(due - now) : 0;
     pollfd p = {tty.in_fd, POLLIN, 0};
     unsigned char b = 0;
     if (poll(&p, 1, left) <= 0 || ::read(tty.in_fd, &b, 1) != 1) {
-      tty.attributes_asked = tty.decoder.attributes_answers;
+      key_decoder_forget_answers(tty.decoder);
       return;
     }
-    key_decoder_feed(tty.decoder, b, now, out);
+    key_decoder_feed(tty.decoder, b, monotonic_ms(), out);
   }
 }
 
 // Asks whether the terminal has the protocol; the answers are read with the
-// keys, and nothing waits for them.
+// keys, and the start doesn't wait for them.
 void ask_keyboard_protocol() {
   tty.keyboard_asked = true;
   tty.decoder.flags_answered = false;
@@ -496,7 +493,6 @@ bool terminal_device_open_fds(int in_fd, int out_fd, const char** error_message)
   key_decoder_reset(tty.decoder);
   key_queue_clear(tty.keys);
   tty.keyboard_asked = tty.keyboard_protocol = false;
-  tty.attributes_asked = 0;
   // The lights of this machine's keyboards say nothing about a remote user's.
   bool remote = std::getenv("SSH_CONNECTION") || std::getenv("SSH_TTY");
   caps_lock_sources_open(tty.caps_lock, in_fd, CAPS_LOCK_LIGHTS, remote);

@@ -1,10 +1,12 @@
 // Input the real program must take without locking: a paste of refused keys
-// with the sound on, and the characters a terminal sends for ⌂ and for DEL.
+// with the sound on, the characters a terminal sends for ⌂ and for DEL, and
+// the line feed tmux sends for the keypad's Enter.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
@@ -39,6 +41,19 @@ class Input : public ::testing::Test {
                     << "], expected [" << text << "]";
     return ok;
   }
+
+  // Starts the program and goes to the answer field of the first play,
+  // accepting "Juego" and the first length with the given key; answers the
+  // number shown, or "" when the way there failed.
+  std::string go_to_answer_field(const std::string& enter = "Enter") {
+    tmux_run(tmux, memorilux_binary());
+    if (!tmux_wait_row(tmux, 22, BAR_HELP)) return "";
+    tmux_keys(tmux, {enter});  // the bar opens on "Juego"
+    if (!tmux_wait_for(tmux, GAME_INTRO)) return "";
+    tmux_keys(tmux, {enter});
+    std::string number = tmux_catch_number(tmux);
+    return !number.empty() && wait_field("") ? number : "";
+  }
 };
 
 }  // namespace
@@ -60,16 +75,40 @@ TEST_F(Input, APasteOfRefusedKeysHoldsTheProgramForAboutASecond) {
 
 // ⌂ is a character to type; the DEL a terminal sends for Backspace deletes it.
 TEST_F(Input, TheHouseIsTypedAndDelIsBackspace) {
-  tmux_run(tmux, memorilux_binary());
-  ASSERT_TRUE(tmux_wait_row(tmux, 22, BAR_HELP));
-  tmux_keys(tmux, {"Enter"});  // the bar opens on "Juego"
-  ASSERT_TRUE(tmux_wait_for(tmux, GAME_INTRO));
-  tmux_keys(tmux, {"Enter"});
-  ASSERT_FALSE(tmux_catch_number(tmux).empty());
-  ASSERT_TRUE(wait_field(""));
+  ASSERT_FALSE(go_to_answer_field().empty());
   tmux_type(tmux, "1⌂2");
   ASSERT_TRUE(wait_field("1⌂2"));
   tmux_keys(tmux, {"Left"});
   tmux_send_bytes(tmux, "\x7f");
+  EXPECT_TRUE(wait_field("12"));
+}
+
+// The keypad's Enter, which tmux sends as a line feed while the keypad is in
+// its usual mode, is Enter at every prompt: the bar, the length, the answer.
+TEST_F(Input, TheKeypadsEnterIsEnter) {
+  std::string number = go_to_answer_field("KPEnter");
+  ASSERT_FALSE(number.empty());
+  tmux_type(tmux, number);
+  ASSERT_TRUE(wait_field(number));
+  tmux_keys(tmux, {"KPEnter"});
+  EXPECT_FALSE(tmux_catch_number(tmux, number.size() + 1).empty())
+      << "the answer was not taken: no longer number came";
+}
+
+// Replies of a terminal that nobody asked for, whole or split across reads
+// longer apart than the Esc pause, type nothing into the answer field: a
+// colour reply, a mouse report in each encoding, a device control string.
+TEST_F(Input, TerminalRepliesTypeNothing) {
+  ASSERT_FALSE(go_to_answer_field().empty());
+  tmux_send_bytes(tmux, "\033]11;rgb:0000/0000/0000\a");
+  tmux_send_bytes(tmux, "\033[<0;10;5M\033[<0;10;5m\033[M !!\033[32;10;5M");
+  tmux_send_bytes(tmux, "\033P>|terminal(1.0)\033\\");
+  tmux_send_bytes(tmux, "\033]10;rgb:ff");
+  std::this_thread::sleep_for(100ms);
+  tmux_send_bytes(tmux, "ff/ffff/ffff\033\\");
+  tmux_send_bytes(tmux, "\033[?2026;");
+  std::this_thread::sleep_for(100ms);
+  tmux_send_bytes(tmux, "2$y");
+  tmux_type(tmux, "12");
   EXPECT_TRUE(wait_field("12"));
 }

@@ -1,8 +1,10 @@
 // The real program inside a real kitty, a terminal with the keyboard
 // enhancement protocol: Caps Lock pressed in the answer field shows at once,
-// Esc is a key at once (even with the next key right behind it), and however
-// the program ends or stops, kitty's keyboard mode is given back for the main
-// screen and for the alternate one.
+// Shift and Caps Lock give the capitals of ñ and ç on a Spanish keyboard,
+// Esc is a key at once (even with the next key right behind it), however
+// the program ends or stops kitty's keyboard mode is given back for the main
+// screen and for the alternate one, and ended at once it leaves the shell no
+// stray text.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -30,6 +32,8 @@ constexpr const char* ABANDON_QUESTION = "¿Quieres abandonar esta partida?";
 constexpr const char* BAR_HELP = "Elige una de las opciones";
 constexpr const char* END_QUESTION = "¿Quieres terminar el programa?";
 constexpr int NO_FLAGS = 0;  // the terminal's own keyboard mode
+// The answer field at Baja: 7 cells on row 12 from column 37.
+constexpr int FIELD_ROW = 12, FIELD_COLUMN = 37, FIELD_WIDTH = 7;
 
 // Context switches a process has made so far: each is a wake-up.
 long wake_ups(int pid) {
@@ -96,6 +100,17 @@ class KittyEndToEnd : public ::testing::Test {
     ASSERT_TRUE(kitty_wait_for(kitty, ABANDON_QUESTION, 2s)) << "Esc did not ask";
   }
 
+  std::string answer_field() {
+    return tmux_cells(kitty_screen(kitty), FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH);
+  }
+
+  // Waits until the answer field holds the text.
+  bool wait_field(const std::string& text) {
+    bool shown = tmux_wait_until([&] { return answer_field() == text; });
+    EXPECT_TRUE(shown) << "answer field [" << answer_field() << "], expected [" << text << "]";
+    return shown;
+  }
+
   // Yes to abandoning, back in the bar, and yes to ending.
   void end_normally() {
     kitty_keys(kitty, {"s"});
@@ -136,6 +151,29 @@ TEST_F(KittyEndToEnd, CapsLockAndEscInTheAnswerFieldThenANormalEnd) {
   expect_keyboard_given_back(0);
 }
 
+// On a Spanish keyboard kitty reports Shift with ñ, and Caps Lock with ç,
+// with no text: the key and its modifiers give the capital.
+TEST_F(KittyEndToEnd, ShiftAndCapsLockGiveCapitalEnyeAndCedilla) {
+  ASSERT_TRUE(kitty_keyboard_layout(kitty, "es")) << "no Spanish keyboard on the display";
+  start_program();
+  go_to_answer_field();
+  kitty_keys(kitty, {"shift+ntilde"});
+  ASSERT_TRUE(wait_field("Ñ"));
+  kitty_keys(kitty, {"Caps_Lock"});
+  ASSERT_TRUE(kitty_wait_for(kitty, CAPS_ON, 1s));
+  kitty_keys(kitty, {"ccedilla"});
+  ASSERT_TRUE(wait_field("ÑÇ"));
+  kitty_keys(kitty, {"Caps_Lock"});
+  ASSERT_TRUE(kitty_wait_for(kitty, CAPS_OFF, 1s));
+  kitty_keys(kitty, {"ntilde", "ccedilla"});
+  ASSERT_TRUE(wait_field("ÑÇñç"));
+  kitty_keys(kitty, {"Escape"});
+  ASSERT_TRUE(kitty_wait_for(kitty, ABANDON_QUESTION));
+  end_normally();
+  ASSERT_TRUE(kitty_wait_gone(kitty, TITLE));
+  expect_keyboard_given_back(0);
+}
+
 TEST_F(KittyEndToEnd, CtrlZGivesTheKeyboardBackAndFgTakesTheProtocolAgain) {
   start_program();
   kitty_keys(kitty, {"ctrl+z"});
@@ -149,6 +187,33 @@ TEST_F(KittyEndToEnd, CtrlZGivesTheKeyboardBackAndFgTakesTheProtocolAgain) {
   end_normally();
   ASSERT_TRUE(kitty_wait_gone(kitty, TITLE));
   expect_keyboard_given_back(0);
+}
+
+// Started and ended at once, each time a little later, before kitty can have
+// answered the questions of the start or while the answers come: they are
+// read before the shell has the terminal back, and the shell, reading what
+// is typed for a second after each run, gets nothing.
+TEST_F(KittyEndToEnd, StartedAndEndedAtOnceTheShellGetsNoStrayText) {
+  const char* RUN_SECONDS[] = {"0.01", "0.03", "0.06", "0.1", "0.15", "0.2", "0.3"};
+  std::string runs;
+  for (const char* seconds : RUN_SECONDS) runs += std::string(" ") + seconds;
+  kitty_run(kitty,
+            "for t in" + runs + "; do timeout --foreground $t \"" + memorilux_binary() +
+                "\"; IFS= read -rsN 100 -t 1 sobra; echo \"sobra $t=${#sobra} ${sobra@Q}\"; done");
+  for (const char* seconds : RUN_SECONDS) {
+    std::string tag = std::string("sobra ") + seconds + "=";
+    std::string row;
+    ASSERT_TRUE(tmux_wait_until(
+        [&] {
+          for (const auto& r : kitty_screen(kitty))
+            if (r.rfind(tag, 0) == 0) row = r;
+          return !row.empty();
+        },
+        10s))
+        << "no answer from the shell for the run of " << seconds << " s:\n"
+        << screen_text(kitty_screen(kitty));
+    EXPECT_EQ(row, tag + "0 ''") << "stray text after a run of " << seconds << " s";
+  }
 }
 
 // The window closed: nothing to give back to, and nothing to wait for.

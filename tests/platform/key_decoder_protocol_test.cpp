@@ -88,6 +88,8 @@ const ReportCase REPORT_CASES[] = {
     {"shift undoes caps lock", "\033[97;66u", "a", {'a'}},
     {"shifted key reported as alternate", "\033[50:34;2u", "\"", {'"'}},
     {"spanish letter without text", "\033[241;u", "ñ", {164}},
+    {"shifted spanish letter without text", "\033[241;2u", "Ñ", {165}},
+    {"caps lock cedilla without text", "\033[231;65u", "Ç", {128}},
     {"control text is not typed", "\033[97;;1u", "a", {'a'}},
     // Enter, Tab, Backspace, Esc: any modifiers dropped, Shift-Tab aside
     {"enter", "\033[13u", "\r", {KEY_ENTER}},
@@ -101,6 +103,7 @@ const ReportCase REPORT_CASES[] = {
     // Ctrl and Alt as the bytes terminals send for them
     {"ctrl letter", "\033[97;5u", "\x01", {1}},
     {"ctrl c", "\033[99;5u", "\x03", {3}},
+    {"ctrl j is its line feed, enter", "\033[106;5u", "\n", {KEY_ENTER}},
     {"ctrl letter with caps lock", "\033[122;69u", "\x1a", {26}},
     {"ctrl space", "\033[32;5u", std::string(1, '\0'), {KEY_NUL}},
     {"ctrl bracket is esc", "\033[91;5u", "\033", {KEY_ESC}},
@@ -178,6 +181,30 @@ TEST(KeyDecoderProtocol, TextMapsAsTypedUtf8Does) {
       KeyDecoder d = protocol_decoder();
       EXPECT_EQ(decoder_feed(d, report, START_MS), legacy_codes(utf8))
           << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
+}
+
+// Every letter code page 437 has in both cases follows Shift and Caps Lock
+// when the report brings no text, as kitty reports Shift with ñ.
+TEST(KeyDecoderProtocol, LettersWithTwoCasesWithoutText) {
+  const struct {
+    int key;             // the small letter, as the protocol numbers it (Unicode)
+    int small, capital;  // in code page 437
+  } letters[] = {{'a', 'a', 'A'}, {'z', 'z', 'Z'}, {241, 164, 165}, {231, 135, 128},
+                 {228, 132, 142}, {229, 134, 143}, {233, 130, 144}, {230, 145, 146},
+                 {246, 148, 153}, {252, 129, 154}};
+  for (const auto& l : letters) {
+    const std::string key = std::to_string(l.key);
+    const struct {
+      const char* modifiers;
+      bool capital;
+    } forms[] = {{"", false}, {";2", true}, {";65", true}, {";66", false}, {";129", false}};
+    for (const auto& f : forms) {
+      KeyDecoder d = protocol_decoder();
+      EXPECT_EQ(decoder_feed(d, "\033[" + key + f.modifiers + "u", START_MS),
+                KeyCodes{f.capital ? l.capital : l.small})
+          << l.key << f.modifiers;
     }
   }
 }
@@ -336,6 +363,7 @@ const AnswerCase ANSWER_CASES[] = {
      {'a', KEY_ENTER}},
     {"a cursor position report is neither", "\033[12;40R", false, false, 0, 0, {}},
     {"secondary attributes are neither", "\033[>1;4000;15c", false, false, 0, 0, {}},
+    {"a mode report is neither", "\033[?2026;2$y", true, false, 0, 0, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(KeyDecoderProtocol, AnswersAreNoted, testing::ValuesIn(ANSWER_CASES),
@@ -350,6 +378,60 @@ TEST(KeyDecoderProtocol, AnswerSpreadOverReads) {
   EXPECT_EQ(d.attributes_answers, 0);
   EXPECT_TRUE(decoder_feed(d, "2;c", START_MS + 10).empty());
   EXPECT_EQ(d.attributes_answers, 1);
+}
+
+// Answers the decoder was told to expect, split anywhere by pauses longer
+// than the Esc pause (as the answers of a remote terminal may come): no Esc,
+// no key, both answers noted; and an Esc typed after them is at once again.
+TEST(KeyDecoderProtocol, ExpectedAnswersSplitPastTheEscPause) {
+  const std::string answers = "\033[?0u\033[?62;c";
+  const uint64_t DUE_MS = 1000;  // after START_MS
+  for (size_t cut = 1; cut < answers.size(); ++cut) {
+    for (uint64_t pause : {uint64_t{30}, uint64_t{400}}) {
+      KeyDecoder d;
+      key_decoder_reset(d);
+      key_decoder_expect_attributes(d, START_MS + DUE_MS);
+      EXPECT_TRUE(key_decoder_answer_due(d));
+      KeyCodes codes = decoder_feed(d, answers.substr(0, cut), START_MS);
+      KeyCodes expired = decoder_expire(d, START_MS + pause);
+      codes.insert(codes.end(), expired.begin(), expired.end());
+      KeyCodes rest = decoder_feed(d, answers.substr(cut), START_MS + pause);
+      codes.insert(codes.end(), rest.begin(), rest.end());
+      const std::string where =
+          "cut after " + std::to_string(cut) + " bytes, " + std::to_string(pause) + " ms";
+      EXPECT_EQ(codes, KeyCodes{}) << where;
+      EXPECT_TRUE(d.flags_answered) << where;
+      EXPECT_EQ(d.attributes_answers, 1) << where;
+      EXPECT_FALSE(key_decoder_answer_due(d)) << where;
+      EXPECT_TRUE(decoder_feed(d, "\033", START_MS + pause).empty());
+      EXPECT_EQ(key_decoder_wait_ms(d, START_MS + pause), KEY_SEQUENCE_TIMEOUT_MS) << where;
+    }
+  }
+}
+
+// While an answer is due, a lone Esc waits for it, no longer than it is due;
+// with none due, or once it is forgotten, the Esc pause alone.
+TEST(KeyDecoderProtocol, ALoneEscWaitsForAnAnswerDueNoLongerThanItIsDue) {
+  KeyDecoder d;
+  key_decoder_reset(d);
+  key_decoder_expect_attributes(d, START_MS + 1000);
+  EXPECT_TRUE(decoder_feed(d, "\033", START_MS + 100).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 100), 900);
+  EXPECT_TRUE(decoder_expire(d, START_MS + 999).empty());
+  EXPECT_EQ(decoder_expire(d, START_MS + 1000), KeyCodes{KEY_ESC});
+  // A sequence that can't be an answer keeps the Esc pause.
+  EXPECT_TRUE(decoder_feed(d, "\033[1", START_MS + 1000).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 1000), KEY_SEQUENCE_TIMEOUT_MS);
+  decoder_expire(d, START_MS + 2000);
+  // Past its time the answer is still counted when it comes.
+  EXPECT_TRUE(decoder_feed(d, "\033[?62;c", START_MS + 3000).empty());
+  EXPECT_EQ(d.attributes_answers, 1);
+
+  key_decoder_expect_attributes(d, START_MS + 5000);
+  key_decoder_forget_answers(d);
+  EXPECT_FALSE(key_decoder_answer_due(d));
+  EXPECT_TRUE(decoder_feed(d, "\033", START_MS + 4000).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 4000), KEY_SEQUENCE_TIMEOUT_MS);
 }
 
 // Whatever bytes arrive, every code is a key code (1..511).

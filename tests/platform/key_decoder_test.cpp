@@ -72,6 +72,7 @@ TEST(KeyDecoder, PlainBytes) {
   check_cases({
       {"letters", "aZ5 ", {'a', 'Z', '5', ' '}},
       {"enter and tab", "\r\t", {KEY_ENTER, KEY_TAB}},
+      {"a line feed is enter, as tmux sends the keypad's", "\n", {13}},
       {"backspace as 127 and as 8", "\x7f\b", {KEY_BACKSPACE, KEY_BACKSPACE}},
       {"control keys stay", std::string("\x01\x13", 2), {1, 19}},
       {"nul is the PC's Ctrl-@", std::string(1, '\0'), {KEY_NUL}},

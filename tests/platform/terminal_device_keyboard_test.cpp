@@ -84,6 +84,20 @@ class PlayedTerminal : public ::testing::Test {
     return written;
   }
 
+  // What the terminal holds for its next reader (the shell, once the
+  // program has left), read without waiting.
+  std::string waiting_input() {
+    std::string left;
+    char buf[16];
+    pollfd p = {slave, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0) {
+      ssize_t n = read(slave, buf, sizeof buf);
+      if (n <= 0) break;
+      left.append(buf, static_cast<size_t>(n));
+    }
+    return left;
+  }
+
   // Enters the program's screen; answers how long that took.
   std::chrono::milliseconds enter() {
     auto start = Clock::now();
@@ -171,19 +185,44 @@ TEST_F(PlayedTerminal, AnswersNotReadYetAreTakenAtLeavingAndWhatFollowsStays) {
   send(std::string(KITTY_ANSWERS) + "ls\r");
   std::this_thread::sleep_for(20ms);
   device().leave_full_screen();
-  std::string left;
-  char buf[16];
-  pollfd p = {slave, POLLIN, 0};
-  while (poll(&p, 1, 0) > 0) {
-    ssize_t n = read(slave, buf, sizeof buf);
-    if (n <= 0) break;
-    left.append(buf, static_cast<size_t>(n));
-  }
-  EXPECT_EQ(left, "ls\r");
+  EXPECT_EQ(waiting_input(), "ls\r");
   EXPECT_EQ(position(output(), KEYBOARD_PROTOCOL_POP), std::string::npos) << "never pushed";
   // The flags' answer read on leaving counts once the screen is taken again.
   enter();
   EXPECT_NE(position(output(), KEYBOARD_PROTOCOL_PUSH), std::string::npos);
+}
+
+// The answers split by pauses longer than the Esc pause, as from a remote
+// terminal: no Esc, no stray "u", and the protocol taken into use.
+TEST_F(PlayedTerminal, AnswersSplitPastTheEscPauseAreNoKeys) {
+  enter();
+  send("\033");
+  std::this_thread::sleep_for(60ms);
+  EXPECT_FALSE(device().key_waiting()) << "the answers' Esc taken as a key";
+  send("[?0");
+  std::this_thread::sleep_for(60ms);
+  EXPECT_FALSE(device().key_waiting()) << "a cut answer typed";
+  send("u\033[?62");
+  std::this_thread::sleep_for(60ms);
+  send(";c");
+  EXPECT_FALSE(device().key_waiting());
+  EXPECT_NE(position(output(), KEYBOARD_PROTOCOL_PUSH), std::string::npos) << "flags not pushed";
+  send("\033[97;;97u");
+  EXPECT_EQ(device().read_key(), 'a');
+}
+
+// Answers that come late, long after the program asked and began to leave,
+// are still read before the shell has the terminal back; what was typed
+// after them stays for the shell.
+TEST_F(PlayedTerminal, LateAnswersAreReadBeforeTheShellHasTheTerminal) {
+  enter();
+  std::thread terminal([this] {
+    std::this_thread::sleep_for(400ms);
+    send(std::string(KITTY_ANSWERS) + "ls\r");
+  });
+  device().leave_full_screen();
+  terminal.join();
+  EXPECT_EQ(waiting_input(), "ls\r");
 }
 
 }  // namespace

@@ -280,6 +280,11 @@ void kitty_keys_at_once(KittySession& s, const std::vector<std::string>& keys) {
   shell_output(xdotool(s) + "key --delay 0" + names + " 2>&1");
 }
 
+bool kitty_keyboard_layout(KittySession& s, const std::string& layout) {
+  return shell_output("setxkbmap -display " + s.xvfb.display + " " + shell_quote(layout) +
+                      " >/dev/null 2>&1 && echo set") == "set\n";
+}
+
 std::vector<std::string> kitty_screen(KittySession& s) {
   return split_lines(remote_command(s, "get-text", "{\"extent\":\"screen\"}"));
 }

@@ -38,6 +38,9 @@ void kitty_run(KittySession& s, const std::string& command_line);
 void kitty_keys(KittySession& s, const std::vector<std::string>& keys);
 // The same with no pause between them, as fast as X takes them.
 void kitty_keys_at_once(KittySession& s, const std::vector<std::string>& keys);
+// Sets the X keyboard's layout ("es"), as the desktop's keyboard settings
+// would; false when it can't be set.
+bool kitty_keyboard_layout(KittySession& s, const std::string& layout);
 
 // The rows of the screen kitty shows (the alternate screen while the program
 // has it), as UTF-8 text.
