@@ -77,9 +77,10 @@ bool session_is_local() {
   return !has_value("SSH_CONNECTION") && !has_value("SSH_CLIENT") && !has_value("SSH_TTY");
 }
 
-// A desktop to open the window on (or a video driver chosen by hand).
+// A desktop to open the window on. SDL_VIDEODRIVER is no display: its
+// drivers without one (dummy, offscreen) show nothing.
 bool has_display() {
-  return has_value("DISPLAY") || has_value("WAYLAND_DISPLAY") || has_value("SDL_VIDEODRIVER");
+  return has_value("DISPLAY") || has_value("WAYLAND_DISPLAY");
 }
 
 // Runs the sound card's tone with standard error sent to /dev/null: in the

@@ -23,7 +23,17 @@
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Memorilux";
-constexpr const char* MESSAGE_NO_WINDOW = "memorilux: no se puede abrir la ventana: ";
+// Why no window opens.
+constexpr const char* MESSAGE_NO_X_DESKTOP =
+    "memorilux: no se puede abrir la ventana: el escritorio gráfico no responde (revisa DISPLAY).";
+constexpr const char* MESSAGE_NO_WAYLAND_DESKTOP =
+    "memorilux: no se puede abrir la ventana: el escritorio gráfico no responde (revisa "
+    "WAYLAND_DISPLAY).";
+constexpr const char* MESSAGE_WINDOW_REFUSED =
+    "memorilux: no se puede abrir la ventana: el escritorio gráfico no deja crearla.";
+constexpr const char* MESSAGE_NO_MEMORY = "memorilux: no se puede abrir la ventana: falta memoria.";
+constexpr const char* MESSAGE_NO_RESOURCES =
+    "memorilux: no se puede abrir la ventana: el sistema no da los recursos que necesita.";
 
 // The VGA's cursor: 16 frames on and 16 off at 70 Hz.
 constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
@@ -321,37 +331,56 @@ int scale_for_display() {
   return window_scale_for_display(usable.w, usable.h);
 }
 
-const Device* failure(const char** error) {
-  static char message[256];
-  std::snprintf(message, sizeof message, "%s%s", MESSAGE_NO_WINDOW, SDL_GetError());
-  *error = message;
+// Says why in the program's words (SDL's own are English and name its
+// drivers), with everything opened so far closed again.
+const Device* failure(const char** error, const char* why) {
+  *error = why;
   close_window();
   return nullptr;
+}
+
+bool has_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Only a desktop's own video driver, whatever SDL_VIDEODRIVER says: one
+// that shows nothing (dummy, offscreen) or the console's would leave the
+// game playing where no one sees it. Of the desktop's two, the one named
+// there is taken when its display is there too.
+const char* desktop_video_driver() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  bool x11 = has_value("DISPLAY"), wayland = has_value("WAYLAND_DISPLAY");
+  if (named && std::strcmp(named, "wayland") == 0 && wayland) return "wayland";
+  if (named && std::strcmp(named, "x11") == 0 && x11) return "x11";
+  return x11 ? "x11" : "wayland";
 }
 
 const Device* open_window(ScreenModel* model, const char** error) {
   win.model = model;
   block_quit_signals();  // before SDL starts its threads, which inherit it
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Only a desktop's window: no fall back to the console's own drivers.
-  const char* x_display = std::getenv("DISPLAY");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, x_display && *x_display ? "x11" : "wayland");
+  const char* driver = desktop_video_driver();
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   // The window's own surface, drawn in memory: no graphics card is needed
   // for a text screen, and the GL drivers (tens of MiB) stay unloaded.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return failure(error);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return failure(
+        error, std::strcmp(driver, "x11") == 0 ? MESSAGE_NO_X_DESKTOP : MESSAGE_NO_WAYLAND_DESKTOP);
   win.quit_event = SDL_RegisterEvents(1);
   int scale = scale_for_display();
   win.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 VGA_WIDTH * scale, VGA_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-  if (!win.window) return failure(error);
+  if (!win.window) return failure(error, MESSAGE_WINDOW_REFUSED);
   win.pixels = std::make_unique<uint32_t[]>(VGA_PIXELS);
   win.picture =
       SDL_CreateRGBSurfaceWithFormatFrom(win.pixels.get(), VGA_WIDTH, VGA_HEIGHT, 32,
                                          VGA_WIDTH * sizeof(uint32_t), SDL_PIXELFORMAT_RGB888);
-  if (!win.picture) return failure(error);
-  if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread()) return failure(error);
+  if (!win.picture) return failure(error, MESSAGE_NO_MEMORY);
+  if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread())
+    return failure(error, MESSAGE_NO_RESOURCES);
   win.blink_epoch = SDL_GetTicks();
   key_queue_clear(win.keys);
   win.stale = true;

@@ -3,9 +3,11 @@
 // window and in one without SDL2 alike.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -16,13 +18,16 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int EXIT_CANNOT_START = 1;
 
 struct Refusal {
   const char* name;
-  const char* display;  // null: no desktop at all
-  bool copy_alone;      // run a copy of the program from a folder without the module
-  const char* said;     // a word of the message
+  const char* display;       // null: no desktop at all
+  const char* video_driver;  // SDL_VIDEODRIVER, or null
+  bool copy_alone;           // run a copy of the program from a folder without the module
+  const char* said;          // a phrase of the message
 };
 
 void PrintTo(const Refusal& r, std::ostream* out) {
@@ -34,8 +39,8 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
   TempFolder folder;
 
   // Runs the program with --ventana, neither input nor output a terminal;
-  // its exit status, or -1.
-  int run(const std::string& binary, const char* display) {
+  // its wait status, or -1 when it doesn't end within 10 s.
+  int run(const std::string& binary, const Refusal& r) {
     pid_t pid = fork();
     if (pid == 0) {
       int null = open("/dev/null", O_RDWR);
@@ -51,16 +56,24 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
-      unsetenv("SDL_VIDEODRIVER");
-      if (display)
-        setenv("DISPLAY", display, 1);
+      if (r.video_driver)
+        setenv("SDL_VIDEODRIVER", r.video_driver, 1);
+      else
+        unsetenv("SDL_VIDEODRIVER");
+      if (r.display)
+        setenv("DISPLAY", r.display, 1);
       else
         unsetenv("DISPLAY");
       execl(binary.c_str(), binary.c_str(), "--ventana", static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    if (pid < 0) return -1;
+    if (!wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000ms)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return -1;
+    }
     return status;
   }
 };
@@ -75,22 +88,32 @@ TEST_P(RefusedWindow, SaysWhyInOneSpanishLineAndFails) {
     std::filesystem::copy_file(binary, copy);
     binary = copy;
   }
-  int status = run(binary, r.display);
+  const char* said = r.said;
+#ifndef WINDOW_MODULE
+  // Built without SDL2, the program says so wherever there is a desktop.
+  if (r.display) said = "se construyó sin la ventana";
+#endif
+  int status = run(binary, r);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), EXIT_CANNOT_START);
   std::string errors = read_file(folder.path + "/errores");
   EXPECT_EQ(errors.rfind("memorilux: ", 0), 0u) << errors;
-  EXPECT_NE(errors.find(r.said), std::string::npos) << errors;
+  EXPECT_NE(errors.find(said), std::string::npos) << errors;
   EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line: " << errors;
   EXPECT_EQ(read_file(folder.path + "/salida"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RefusedWindow,
-    ::testing::Values(Refusal{"NoDesktop", nullptr, false, "escritorio"},
-                      Refusal{"NoWindowModule", ":0", true, "ventana"},
+    ::testing::Values(Refusal{"NoDesktop", nullptr, nullptr, false, "escritorio"},
+                      // Video drivers that show nothing are no desktop.
+                      Refusal{"DummyVideoDriverOnly", nullptr, "dummy", false, "escritorio"},
+                      Refusal{"OffscreenVideoDriverOnly", nullptr, "offscreen", false,
+                              "escritorio"},
+                      Refusal{"NoWindowModule", ":0", nullptr, true, "ventana"},
                       // A display number no X server has: the window can't open.
-                      Refusal{"NoServerOnTheDisplay", ":29999", false, "ventana"}),
+                      Refusal{"NoServerOnTheDisplay", ":29999", nullptr, false,
+                              "el escritorio gráfico no responde"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 }  // namespace
