@@ -5,26 +5,29 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/window_module.h"
 
-#ifndef MEMORILUX_MODULE_DIR
-#define MEMORILUX_MODULE_DIR "/usr/local/lib/memorilux"
+// Where the module is installed, from the folder the program is installed in.
+#ifndef MEMORILUX_MODULE_FROM_BIN
+#define MEMORILUX_MODULE_FROM_BIN "../lib/memorilux"
 #endif
 
 namespace {
 
-// A program built without SDL2 has no window module of its own to miss.
 #ifdef MEMORILUX_WITHOUT_WINDOW
-constexpr const char* MESSAGE_NO_MODULE =
+// A program built without SDL2 has no window module of its own to miss.
+constexpr const char* MESSAGE_BUILT_WITHOUT =
     "memorilux: esta edición se construyó sin la ventana (sin SDL2); solo juega en el terminal.";
 #else
+// Names the module's path.
 constexpr const char* MESSAGE_NO_MODULE =
-    "memorilux: la ventana no está instalada en este sistema (falta " MEMORILUX_MODULE_DIR
-    "/memorilux-window.so o SDL2).";
+    "memorilux: la ventana no está instalada en este sistema (falta %s o SDL2).";
 #endif
 
 constexpr const char* MESSAGE_NO_DISPLAY =
@@ -34,13 +37,21 @@ struct Loaded {
   bool tried;
   void* handle;
   const WindowModule* module;
+  std::string message;  // why there is no module
   bool window_open;
   int sound_card;  // -1 not known yet, 0 none, 1 available
 };
 
-Loaded loaded{false, nullptr, nullptr, false, -1};
+Loaded loaded{false, nullptr, nullptr, {}, false, -1};
 
-// The folder of the running executable, with its slash.
+#ifdef MEMORILUX_WITHOUT_WINDOW
+const WindowModule* load_module() {
+  loaded.tried = true;
+  loaded.message = MESSAGE_BUILT_WITHOUT;
+  return nullptr;
+}
+#else
+// The folder of the running executable, with its slash; "" when unknown.
 std::string executable_folder() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -50,23 +61,38 @@ std::string executable_folder() {
   return slash ? std::string(path, static_cast<size_t>(slash + 1 - path)) : std::string();
 }
 
-// The module beside the executable (a build tree) or in the installed folder.
+void say(const char* message, const std::string& path) {
+  char text[PATH_MAX + 256];
+  std::snprintf(text, sizeof text, message, path.c_str());
+  loaded.message = text;
+}
+
+// The module beside the executable (a build tree), or where the install put
+// it relative to the executable (any prefix, the Debian package's layout
+// alike).
 const WindowModule* load_module() {
   if (loaded.tried) return loaded.module;
   loaded.tried = true;
-  std::string candidates[] = {executable_folder() + WINDOW_MODULE_FILE,
-                              std::string(MEMORILUX_MODULE_DIR "/") + WINDOW_MODULE_FILE};
-  for (const std::string& path : candidates) {
-    if (access(path.c_str(), R_OK) != 0) continue;
-    loaded.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (loaded.handle) break;
+  std::string folder = executable_folder();
+  std::string installed =
+      std::filesystem::path(folder + MEMORILUX_MODULE_FROM_BIN "/" + WINDOW_MODULE_FILE)
+          .lexically_normal();
+  if (!folder.empty()) {
+    for (const std::string& path : {folder + WINDOW_MODULE_FILE, installed}) {
+      if (access(path.c_str(), R_OK) != 0) continue;
+      loaded.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (loaded.handle) break;
+    }
   }
-  if (!loaded.handle) return nullptr;
-  auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(loaded.handle, WINDOW_MODULE_ENTRY));
-  const WindowModule* module = entry ? entry() : nullptr;
-  if (module && module->version == WINDOW_MODULE_VERSION) loaded.module = module;
+  if (loaded.handle) {
+    auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(loaded.handle, WINDOW_MODULE_ENTRY));
+    const WindowModule* module = entry ? entry() : nullptr;
+    if (module && module->version == WINDOW_MODULE_VERSION) loaded.module = module;
+  }
+  if (!loaded.module) say(MESSAGE_NO_MODULE, installed);
   return loaded.module;
 }
+#endif
 
 bool has_value(const char* name) {
   const char* value = std::getenv(name);
@@ -110,7 +136,7 @@ bool window_device_open(const char** error_message) {
   }
   const WindowModule* module = load_module();
   if (!module) {
-    *error_message = MESSAGE_NO_MODULE;
+    *error_message = loaded.message.c_str();
     return false;
   }
   const Device* window = module->open_window(&screen_model(), error_message);

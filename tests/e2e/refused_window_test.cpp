@@ -82,8 +82,6 @@ TEST_P(RefusedWindow, SaysWhyInOneSpanishLineAndFails) {
   const Refusal& r = GetParam();
   std::string binary = memorilux_binary();
   if (r.copy_alone) {
-    if (std::filesystem::exists(INSTALLED_WINDOW_MODULE))
-      GTEST_SKIP() << INSTALLED_WINDOW_MODULE << " is installed";
     std::string copy = folder.path + "/memorilux";
     std::filesystem::copy_file(binary, copy);
     binary = copy;
@@ -110,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"DummyVideoDriverOnly", nullptr, "dummy", false, "escritorio"},
                       Refusal{"OffscreenVideoDriverOnly", nullptr, "offscreen", false,
                               "escritorio"},
-                      Refusal{"NoWindowModule", ":0", nullptr, true, "ventana"},
+                      Refusal{"NoWindowModule", ":0", nullptr, true, "no está instalada"},
                       // A display number no X server has: the window can't open.
                       Refusal{"NoServerOnTheDisplay", ":29999", nullptr, false,
                               "el escritorio gráfico no responde"}),
