@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/module_file.h"
 #include "platform/window_module.h"
 
 // Where the module is installed, from the folder the program is installed in.
@@ -25,9 +26,19 @@ namespace {
 constexpr const char* MESSAGE_BUILT_WITHOUT =
     "memorilux: esta edición se construyó sin la ventana (sin SDL2); solo juega en el terminal.";
 #else
-// Names the module's path.
+// Each names the module's path.
 constexpr const char* MESSAGE_NO_MODULE =
-    "memorilux: la ventana no está instalada en este sistema (falta %s o SDL2).";
+    "memorilux: la ventana no está instalada en este sistema (falta %s).";
+constexpr const char* MESSAGE_DAMAGED_MODULE =
+    "memorilux: la ventana instalada está dañada (%s); hay que instalar memorilux de nuevo.";
+constexpr const char* MESSAGE_OTHER_VERSION =
+    "memorilux: la ventana instalada es de otra versión de memorilux (%s); hay que instalar "
+    "memorilux de nuevo.";
+constexpr const char* MESSAGE_MISSING_LIBRARY =
+    "memorilux: la ventana no se puede cargar (%s): falta SDL2 u otra biblioteca que necesita.";
+
+// How the dynamic loader says that a library the module needs is missing.
+constexpr const char* DLERROR_NO_LIBRARY = "cannot open shared object file";
 #endif
 
 constexpr const char* MESSAGE_NO_DISPLAY =
@@ -69,7 +80,7 @@ void say(const char* message, const std::string& path) {
 
 // The module beside the executable (a build tree), or where the install put
 // it relative to the executable (any prefix, the Debian package's layout
-// alike).
+// alike); the first file found is the one, and what is wrong with it is said.
 const WindowModule* load_module() {
   if (loaded.tried) return loaded.module;
   loaded.tried = true;
@@ -77,20 +88,35 @@ const WindowModule* load_module() {
   std::string installed =
       std::filesystem::path(folder + MEMORILUX_MODULE_FROM_BIN "/" + WINDOW_MODULE_FILE)
           .lexically_normal();
-  if (!folder.empty()) {
-    for (const std::string& path : {folder + WINDOW_MODULE_FILE, installed}) {
-      if (access(path.c_str(), R_OK) != 0) continue;
-      loaded.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (loaded.handle) break;
-    }
+  std::string path = folder + WINDOW_MODULE_FILE;
+  ModuleFile file = folder.empty() ? ModuleFile::missing : check_module_file(path.c_str());
+  if (file == ModuleFile::missing && !folder.empty()) {
+    path = installed;
+    file = check_module_file(path.c_str());
   }
-  if (loaded.handle) {
-    auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(loaded.handle, WINDOW_MODULE_ENTRY));
-    const WindowModule* module = entry ? entry() : nullptr;
-    if (module && module->version == WINDOW_MODULE_VERSION) loaded.module = module;
+  if (file == ModuleFile::missing) {
+    say(MESSAGE_NO_MODULE, installed);
+    return nullptr;
   }
-  if (!loaded.module) say(MESSAGE_NO_MODULE, installed);
-  return loaded.module;
+  if (file == ModuleFile::damaged) {
+    say(MESSAGE_DAMAGED_MODULE, path);
+    return nullptr;
+  }
+  loaded.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!loaded.handle) {
+    const char* why = dlerror();
+    bool no_library = why && std::strstr(why, DLERROR_NO_LIBRARY);
+    say(no_library ? MESSAGE_MISSING_LIBRARY : MESSAGE_DAMAGED_MODULE, path);
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(loaded.handle, WINDOW_MODULE_ENTRY));
+  const WindowModule* module = entry ? entry() : nullptr;
+  if (!module || module->version != WINDOW_MODULE_VERSION) {
+    say(MESSAGE_OTHER_VERSION, path);
+    return nullptr;
+  }
+  loaded.module = module;
+  return module;
 }
 #endif
 

@@ -7,7 +7,8 @@
 bool window_wanted_by_default();
 
 // Opens the window and installs its device; false with a message when the
-// window module is missing or no window can be opened.
+// window module is missing, damaged or of another version, or no window can
+// be opened.
 bool window_device_open(const char** error_message);
 void window_device_close();
 
