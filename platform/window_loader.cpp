@@ -1,7 +1,6 @@
 #include "platform/window_loader.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -135,20 +134,6 @@ bool has_display() {
   return has_value("DISPLAY") || has_value("WAYLAND_DISPLAY");
 }
 
-// Runs the sound card's tone with standard error sent to /dev/null: in the
-// terminal it is the screen, and audio libraries may write there when they
-// find no sound server.
-bool tone_quietly(unsigned hertz, unsigned milliseconds) {
-  int saved = dup(STDERR_FILENO);
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-  bool played = loaded.module->sound_card_tone(hertz, milliseconds);
-  if (saved >= 0) dup2(saved, STDERR_FILENO);
-  if (saved >= 0) close(saved);
-  if (null >= 0) close(null);
-  return played;
-}
-
 }  // namespace
 
 bool window_wanted_by_default() {
@@ -178,10 +163,9 @@ void window_device_close() {
   loaded.module->close_window();
 }
 
+// The module keeps to itself why a tone isn't played: no card, or one not
+// ready yet; it answers at once once it knows there is none.
 bool sound_card_tone(unsigned hertz, unsigned milliseconds) {
   if (loaded.sound_card < 0) loaded.sound_card = session_is_local() && load_module() ? 1 : 0;
-  if (loaded.sound_card == 0) return false;
-  if (tone_quietly(hertz, milliseconds)) return true;
-  loaded.sound_card = 0;  // no audio device: the bell from now on
-  return false;
+  return loaded.sound_card == 1 && loaded.module->sound_card_tone(hertz, milliseconds);
 }

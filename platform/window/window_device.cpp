@@ -293,16 +293,19 @@ void tone_stop() {
   win.tone_pending = false;
 }
 
-// The tone starts with the wait it goes with; only time the window can be
-// seen counts, so a number stands for its whole second even if the window
-// was minimised meanwhile.
+// The tone starts with the wait it goes with, silent where the sound card
+// isn't ready; the card's opening, if any, is part of the wait. Only time
+// the window can be seen counts, so a number stands for its whole second
+// even if the window was minimised meanwhile.
 void delay(unsigned ms) {
   present();
+  uint64_t asked = monotonic_ms();
   if (win.tone_pending) {
     win.tone_pending = false;
     window_audio_tone(win.tone_hertz, ms);
   }
-  device_waits_delay(WAITS, ms);
+  uint64_t spent = monotonic_ms() - asked;
+  device_waits_delay(WAITS, spent < ms ? ms - static_cast<unsigned>(spent) : 0);
 }
 
 void service() {
@@ -388,21 +391,22 @@ const Device* open_window(ScreenModel* model, const char** error) {
   return &WINDOW_DEVICE;
 }
 
+// SDL's audio, once the sound card's thread has it, is left to the process's
+// end: its teardown would close the device and wait for a sound server that
+// may never answer.
 void close_window() {
   window_audio_close();
   if (win.picture) SDL_FreeSurface(win.picture);
   if (win.window) SDL_DestroyWindow(win.window);
   win.picture = nullptr;
   win.window = nullptr;
-  SDL_Quit();
+  if (window_audio_started())
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  else
+    SDL_Quit();
 }
 
-void close_sound_card() {
-  window_audio_close();
-}
-
-const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, window_audio_tone,
-                             close_sound_card};
+const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, window_audio_tone};
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "platform/window_module.h"
 
 namespace {
-const WindowModule OTHER_VERSION = {WINDOW_MODULE_VERSION + 1, nullptr, nullptr, nullptr, nullptr};
+const WindowModule OTHER_VERSION = {WINDOW_MODULE_VERSION + 1, nullptr, nullptr, nullptr};
 }
 
 extern "C" __attribute__((visibility("default"))) const WindowModule* memorilux_window_module() {
