@@ -26,8 +26,9 @@ configure_file(${PROJECT_SOURCE_DIR}/memorilux.6.in ${PROJECT_BINARY_DIR}/memori
 configure_file(${PROJECT_SOURCE_DIR}/data/${MEMORILUX_APP_ID}.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/${MEMORILUX_APP_ID}.metainfo.xml @ONLY)
 
-# The program. A module it loads at run time is installed by the rule beside
-# its target (into lib/memorilux), which the package picks up as well.
+# The program. The module it loads at run time is installed by the rule beside
+# its target (into lib/memorilux, MEMORILUX_MODULE_INSTALL_DIR), which the
+# package picks up as well; the program finds it from its own folder.
 install(TARGETS memorilux RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Documentation: the manual page, the example file, the licences and README.

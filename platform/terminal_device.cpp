@@ -396,13 +396,17 @@ void ring_bell(unsigned ms) {
   output_flush(tty.out);
 }
 
+// The bell rings where no sound card plays the tone, or while it isn't
+// ready; the card's opening, if any, is part of the wait.
 void delay(unsigned ms) {
   present();  // the screen first, then the tone that goes with it
+  uint64_t asked = monotonic_ms();
   if (tty.tone_pending) {
     tty.tone_pending = false;
-    if (!sound_card_tone(tty.tone_hertz, ms)) ring_bell(ms);  // the bell where no card plays
+    if (!sound_card_tone(tty.tone_hertz, ms)) ring_bell(ms);
   }
-  device_waits_delay(WAITS, ms);
+  uint64_t spent = monotonic_ms() - asked;
+  device_waits_delay(WAITS, spent < ms ? ms - static_cast<unsigned>(spent) : 0);
 }
 
 // ---- full screen --------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "platform/device.h"
 #include "platform/screen_model.h"
 
-inline constexpr int WINDOW_MODULE_VERSION = 2;
+inline constexpr int WINDOW_MODULE_VERSION = 3;
 inline constexpr const char* WINDOW_MODULE_FILE = "memorilux-window.so";
 inline constexpr const char* WINDOW_MODULE_ENTRY = "memorilux_window_module";
 
@@ -17,9 +17,11 @@ struct WindowModule {
   const Device* (*open_window)(ScreenModel* model, void (*leaving)(), const char** error);
   void (*close_window)();
   // Starts a tone of that length on the sound card, opened at the first
-  // tone; false when no audio device opens. The caller waits through it.
+  // tone on a thread of its own; false when there is no card or it isn't
+  // ready, so the caller rings the bell instead. Waits for the card only
+  // while it opens, briefly and never past the tone's length; the caller
+  // waits through what is left of the tone.
   bool (*sound_card_tone)(unsigned hertz, unsigned milliseconds);
-  void (*close_sound_card)();
 };
 
 using WindowModuleEntry = const WindowModule* (*)();

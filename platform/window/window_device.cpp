@@ -24,7 +24,17 @@
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Memorilux";
-constexpr const char* MESSAGE_NO_WINDOW = "memorilux: no se puede abrir la ventana: ";
+// Why no window opens.
+constexpr const char* MESSAGE_NO_X_DESKTOP =
+    "memorilux: no se puede abrir la ventana: el escritorio gráfico no responde (revisa DISPLAY).";
+constexpr const char* MESSAGE_NO_WAYLAND_DESKTOP =
+    "memorilux: no se puede abrir la ventana: el escritorio gráfico no responde (revisa "
+    "WAYLAND_DISPLAY).";
+constexpr const char* MESSAGE_WINDOW_REFUSED =
+    "memorilux: no se puede abrir la ventana: el escritorio gráfico no deja crearla.";
+constexpr const char* MESSAGE_NO_MEMORY = "memorilux: no se puede abrir la ventana: falta memoria.";
+constexpr const char* MESSAGE_NO_RESOURCES =
+    "memorilux: no se puede abrir la ventana: el sistema no da los recursos que necesita.";
 
 // The VGA's cursor: 16 frames on and 16 off at 70 Hz.
 constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
@@ -302,16 +312,19 @@ void tone_stop() {
   win.tone_pending = false;
 }
 
-// The tone starts with the wait it goes with; only time the window can be
-// seen counts, so a number stands for its whole second even if the window
-// was minimised meanwhile.
+// The tone starts with the wait it goes with, silent where the sound card
+// isn't ready; the card's opening, if any, is part of the wait. Only time
+// the window can be seen counts, so a number stands for its whole second
+// even if the window was minimised meanwhile.
 void delay(unsigned ms) {
   present();
+  uint64_t asked = monotonic_ms();
   if (win.tone_pending) {
     win.tone_pending = false;
     window_audio_tone(win.tone_hertz, ms);
   }
-  device_waits_delay(WAITS, ms);
+  uint64_t spent = monotonic_ms() - asked;
+  device_waits_delay(WAITS, spent < ms ? ms - static_cast<unsigned>(spent) : 0);
 }
 
 void service() {
@@ -340,12 +353,29 @@ int scale_for_display() {
   return window_scale_for_display(usable.w, usable.h);
 }
 
-const Device* failure(const char** error) {
-  static char message[256];
-  std::snprintf(message, sizeof message, "%s%s", MESSAGE_NO_WINDOW, SDL_GetError());
-  *error = message;
+// Says why in the program's words (SDL's own are English and name its
+// drivers), with everything opened so far closed again.
+const Device* failure(const char** error, const char* why) {
+  *error = why;
   close_window();
   return nullptr;
+}
+
+bool has_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Only a desktop's own video driver, whatever SDL_VIDEODRIVER says: one
+// that shows nothing (dummy, offscreen) or the console's would leave the
+// game playing where no one sees it. Of the desktop's two, the one named
+// there is taken when its display is there too.
+const char* desktop_video_driver() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  bool x11 = has_value("DISPLAY"), wayland = has_value("WAYLAND_DISPLAY");
+  if (named && std::strcmp(named, "wayland") == 0 && wayland) return "wayland";
+  if (named && std::strcmp(named, "x11") == 0 && x11) return "x11";
+  return x11 ? "x11" : "wayland";
 }
 
 const Device* open_window(ScreenModel* model, void (*leaving)(), const char** error) {
@@ -353,26 +383,28 @@ const Device* open_window(ScreenModel* model, void (*leaving)(), const char** er
   win.leaving = leaving;
   block_quit_signals();  // before SDL starts its threads, which inherit it
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Only a desktop's window: no fall back to the console's own drivers.
-  const char* x_display = std::getenv("DISPLAY");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, x_display && *x_display ? "x11" : "wayland");
+  const char* driver = desktop_video_driver();
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   // The window's own surface, drawn in memory: no graphics card is needed
   // for a text screen, and the GL drivers (tens of MiB) stay unloaded.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return failure(error);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return failure(
+        error, std::strcmp(driver, "x11") == 0 ? MESSAGE_NO_X_DESKTOP : MESSAGE_NO_WAYLAND_DESKTOP);
   win.quit_event = SDL_RegisterEvents(1);
   int scale = scale_for_display();
   win.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 VGA_WIDTH * scale, VGA_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
-  if (!win.window) return failure(error);
+  if (!win.window) return failure(error, MESSAGE_WINDOW_REFUSED);
   set_window_icon(win.window);
   win.pixels = std::make_unique<uint32_t[]>(VGA_PIXELS);
   win.picture =
       SDL_CreateRGBSurfaceWithFormatFrom(win.pixels.get(), VGA_WIDTH, VGA_HEIGHT, 32,
                                          VGA_WIDTH * sizeof(uint32_t), SDL_PIXELFORMAT_RGB888);
-  if (!win.picture) return failure(error);
-  if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread()) return failure(error);
+  if (!win.picture) return failure(error, MESSAGE_NO_MEMORY);
+  if (win.quit_event == static_cast<Uint32>(-1) || !start_signal_thread())
+    return failure(error, MESSAGE_NO_RESOURCES);
   win.blink_epoch = SDL_GetTicks();
   key_queue_clear(win.keys);
   window_keys_clear(win.keyboard);
@@ -381,21 +413,22 @@ const Device* open_window(ScreenModel* model, void (*leaving)(), const char** er
   return &WINDOW_DEVICE;
 }
 
+// SDL's audio, once the sound card's thread has it, is left to the process's
+// end: its teardown would close the device and wait for a sound server that
+// may never answer.
 void close_window() {
   window_audio_close();
   if (win.picture) SDL_FreeSurface(win.picture);
   if (win.window) SDL_DestroyWindow(win.window);
   win.picture = nullptr;
   win.window = nullptr;
-  SDL_Quit();
+  if (window_audio_started())
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  else
+    SDL_Quit();
 }
 
-void close_sound_card() {
-  window_audio_close();
-}
-
-const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, window_audio_tone,
-                             close_sound_card};
+const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, window_audio_tone};
 
 }  // namespace
 

@@ -1,13 +1,17 @@
 // --ventana where no window can be had: one Spanish line on standard error,
 // nothing on standard output, and the failure status, in a build with the
-// window and in one without SDL2 alike.
+// window and in one without SDL2 alike. A module that is missing, damaged
+// or of another version is found beside a copy of the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -16,13 +20,25 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int EXIT_CANNOT_START = 1;
+
+// What lies beside the program that is run.
+enum class Beside {
+  built,          // the built program itself, its module beside it
+  nothing,        // a copy of it, with no module
+  cut_short,      // a copy, with the first half of the module
+  not_elf,        // a copy, with a text file in the module's place
+  other_version,  // a copy, with a module of another version
+};
 
 struct Refusal {
   const char* name;
-  const char* display;  // null: no desktop at all
-  bool copy_alone;      // run a copy of the program from a folder without the module
-  const char* said;     // a word of the message
+  const char* display;       // null: no desktop at all
+  const char* video_driver;  // SDL_VIDEODRIVER, or null
+  Beside beside;
+  const char* said;  // a phrase of the message
 };
 
 void PrintTo(const Refusal& r, std::ostream* out) {
@@ -34,8 +50,8 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
   TempFolder folder;
 
   // Runs the program with --ventana, neither input nor output a terminal;
-  // its exit status, or -1.
-  int run(const std::string& binary, const char* display) {
+  // its wait status, or -1 when it doesn't end within 10 s.
+  int run(const std::string& binary, const Refusal& r) {
     pid_t pid = fork();
     if (pid == 0) {
       int null = open("/dev/null", O_RDWR);
@@ -51,46 +67,83 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
-      unsetenv("SDL_VIDEODRIVER");
-      if (display)
-        setenv("DISPLAY", display, 1);
+      if (r.video_driver)
+        setenv("SDL_VIDEODRIVER", r.video_driver, 1);
+      else
+        unsetenv("SDL_VIDEODRIVER");
+      if (r.display)
+        setenv("DISPLAY", r.display, 1);
       else
         unsetenv("DISPLAY");
       execl(binary.c_str(), binary.c_str(), "--ventana", static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    if (pid < 0) return -1;
+    if (!wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000ms)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return -1;
+    }
     return status;
+  }
+
+  // A copy of the program in the folder, with what the case puts beside it.
+  std::string copy_program(Beside beside) {
+    std::string copy = folder.path + "/memorilux";
+    std::filesystem::copy_file(memorilux_binary(), copy);
+    std::string module = folder.path + "/memorilux-window.so";
+#ifdef WINDOW_MODULE
+    if (beside == Beside::cut_short) {
+      std::string whole = read_file(WINDOW_MODULE);
+      std::ofstream(module, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    } else if (beside == Beside::other_version) {
+      std::filesystem::copy_file(OTHER_VERSION_WINDOW_MODULE, module);
+    }
+#endif
+    if (beside == Beside::not_elf) std::ofstream(module) << "esto no es la ventana\n";
+    return copy;
   }
 };
 
 TEST_P(RefusedWindow, SaysWhyInOneSpanishLineAndFails) {
   const Refusal& r = GetParam();
-  std::string binary = memorilux_binary();
-  if (r.copy_alone) {
-    if (std::filesystem::exists(INSTALLED_WINDOW_MODULE))
-      GTEST_SKIP() << INSTALLED_WINDOW_MODULE << " is installed";
-    std::string copy = folder.path + "/memorilux";
-    std::filesystem::copy_file(binary, copy);
-    binary = copy;
-  }
-  int status = run(binary, r.display);
+  bool module_case = r.beside != Beside::built && r.beside != Beside::nothing;
+  const char* said = r.said;
+#ifndef WINDOW_MODULE
+  // Built without SDL2, the program says so wherever there is a desktop.
+  if (module_case) GTEST_SKIP() << "built without the window";
+  if (r.display) said = "se construyó sin la ventana";
+#endif
+  std::string binary = r.beside == Beside::built ? memorilux_binary() : copy_program(r.beside);
+  int status = run(binary, r);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), EXIT_CANNOT_START);
   std::string errors = read_file(folder.path + "/errores");
   EXPECT_EQ(errors.rfind("memorilux: ", 0), 0u) << errors;
-  EXPECT_NE(errors.find(r.said), std::string::npos) << errors;
+  EXPECT_NE(errors.find(said), std::string::npos) << errors;
   EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line: " << errors;
+  if (module_case) {
+    EXPECT_NE(errors.find(folder.path + "/memorilux-window.so"), std::string::npos)
+        << "the module's path is not named: " << errors;
+  }
   EXPECT_EQ(read_file(folder.path + "/salida"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RefusedWindow,
-    ::testing::Values(Refusal{"NoDesktop", nullptr, false, "escritorio"},
-                      Refusal{"NoWindowModule", ":0", true, "ventana"},
-                      // A display number no X server has: the window can't open.
-                      Refusal{"NoServerOnTheDisplay", ":29999", false, "ventana"}),
+    ::testing::Values(
+        Refusal{"NoDesktop", nullptr, nullptr, Beside::built, "escritorio"},
+        // Video drivers that show nothing are no desktop.
+        Refusal{"DummyVideoDriverOnly", nullptr, "dummy", Beside::built, "escritorio"},
+        Refusal{"OffscreenVideoDriverOnly", nullptr, "offscreen", Beside::built, "escritorio"},
+        Refusal{"NoWindowModule", ":0", nullptr, Beside::nothing, "no está instalada"},
+        Refusal{"CutShortModule", ":0", nullptr, Beside::cut_short, "dañada"},
+        Refusal{"NotAModule", ":0", nullptr, Beside::not_elf, "dañada"},
+        Refusal{"ModuleOfAnotherVersion", ":0", nullptr, Beside::other_version, "otra versión"},
+        // A display number no X server has: the window can't open.
+        Refusal{"NoServerOnTheDisplay", ":29999", nullptr, Beside::built,
+                "el escritorio gráfico no responde"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The terminal edition's tones: through the sound card in a local session
-// (here SDL's disk audio driver stands in for the card), the bell over SSH.
+// (here SDL's disk audio driver stands in for the card), the bell over SSH;
+// what the sound library says never reaches the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr size_t SAMPLES_PER_MS = 48;  // the tone's rate: 48000 a second
+// What SDL's disk driver writes on standard error when it opens.
+constexpr const char* SOUND_LIBRARY_NOTE = "disk i/o audio driver";
 
 // Sounding samples (non-zero 16-bit values) in the file SDL wrote, if any.
 size_t sounding_samples(const std::string& path) {
@@ -48,8 +51,12 @@ TEST_P(TerminalSound, RefusedKeyPlaysOnTheCardOnlyInALocalSession) {
   ASSERT_TRUE(tmux_wait_row(tmux, 2, "Salida"));
   tmux_type(tmux, "z");
   std::this_thread::sleep_for(700ms);
+  // The disk driver announces itself on standard error: not on the screen.
+  EXPECT_FALSE(tmux_wait_for(tmux, SOUND_LIBRARY_NOTE, 0ms));
   tmux_type(tmux, "Ss");  // Salida, and yes to leaving
   ASSERT_TRUE(tmux_wait_gone(tmux, "Salida"));
+  std::this_thread::sleep_for(300ms);  // nor on the shell's screen after it
+  EXPECT_FALSE(tmux_wait_for(tmux, SOUND_LIBRARY_NOTE, 0ms));
   size_t sounding = sounding_samples(audio);
   if (over_ssh) {
     EXPECT_EQ(sounding, 0u);

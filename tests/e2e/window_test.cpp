@@ -23,6 +23,7 @@
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 #include "support/utf8.h"
+#include "support/window_program.h"
 #include "support/xvfb.h"
 
 namespace {
@@ -268,19 +269,7 @@ class WindowEndToEnd : public ::testing::Test {
 
   // The desktop's close button: WM_DELETE_WINDOW, as a window manager sends it.
   void close_by_window_manager() {
-    std::string script =
-        "from Xlib import display, X, protocol\n"
-        "d = display.Display()\n"
-        "w = d.create_resource_object('window', " +
-        window +
-        ")\n"
-        "p = d.intern_atom('WM_PROTOCOLS')\n"
-        "m = protocol.event.ClientMessage(window=w, client_type=p,"
-        " data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime, 0, 0, 0]))\n"
-        "w.send_event(m, event_mask=0)\n"
-        "d.flush()\n";
-    std::ofstream(folder.path + "/close.py") << script;
-    x("/usr/bin/python3 " + folder.path + "/close.py");
+    window_program_close(WindowProgram{game, xvfb.display, window});
   }
 
   // Waits for the game to end; its exit status, or -1.

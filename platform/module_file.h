@@ -1,0 +1,12 @@
+// Whether a file may be handed to dlopen: a shared object for this machine,
+// whole. dlopen maps a file cut short as if it were whole and faults
+// (SIGBUS) on the first page past its end, so a module is looked at first.
+#pragma once
+
+enum class ModuleFile {
+  whole,    // an ELF shared object of this machine's kind, every part inside the file
+  missing,  // no file there to read
+  damaged,  // not ELF, of another machine, or cut short
+};
+
+ModuleFile check_module_file(const char* path);
