@@ -26,11 +26,13 @@ constexpr int EXIT_CANNOT_START = 1;
 
 // What lies beside the program that is run.
 enum class Beside {
-  built,          // the built program itself, its module beside it
-  nothing,        // a copy of it, with no module
-  cut_short,      // a copy, with the first half of the module
-  not_elf,        // a copy, with a text file in the module's place
-  other_version,  // a copy, with a module of another version
+  built,           // the built program itself, its module beside it
+  nothing,         // a copy of it, with no module
+  cut_short,       // a copy, with the first half of the module
+  not_elf,         // a copy, with a text file in the module's place
+  other_version,   // a copy, with a module of another version
+  no_library,      // a copy, with a module that needs a library not installed
+  broken_library,  // the same, with that library found but empty
 };
 
 struct Refusal {
@@ -67,6 +69,8 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
+      // Where the broken library is found first.
+      if (r.beside == Beside::broken_library) setenv("LD_LIBRARY_PATH", folder.path.c_str(), 1);
       if (r.video_driver)
         setenv("SDL_VIDEODRIVER", r.video_driver, 1);
       else
@@ -99,7 +103,10 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       std::ofstream(module, std::ios::binary) << whole.substr(0, whole.size() / 2);
     } else if (beside == Beside::other_version) {
       std::filesystem::copy_file(OTHER_VERSION_WINDOW_MODULE, module);
+    } else if (beside == Beside::no_library || beside == Beside::broken_library) {
+      std::filesystem::copy_file(MISSING_LIBRARY_WINDOW_MODULE, module);
     }
+    if (beside == Beside::broken_library) std::ofstream(folder.path + "/libmissing_library.so");
 #endif
     if (beside == Beside::not_elf) std::ofstream(module) << "esto no es la ventana\n";
     return copy;
@@ -141,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"CutShortModule", ":0", nullptr, Beside::cut_short, "dañada"},
         Refusal{"NotAModule", ":0", nullptr, Beside::not_elf, "dañada"},
         Refusal{"ModuleOfAnotherVersion", ":0", nullptr, Beside::other_version, "otra versión"},
+        Refusal{"LibraryTheModuleNeedsIsMissing", ":0", nullptr, Beside::no_library,
+                "falta SDL2 u otra biblioteca"},
+        Refusal{"LibraryTheModuleNeedsIsBroken", ":0", nullptr, Beside::broken_library,
+                "falta SDL2 u otra biblioteca"},
         // A display number no X server has: the window can't open.
         Refusal{"NoServerOnTheDisplay", ":29999", nullptr, Beside::built,
                 "el escritorio gráfico no responde"}),
