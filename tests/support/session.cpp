@@ -43,6 +43,7 @@ SessionResult run_whole_program(const std::vector<std::string>& args, int max_le
   SessionResult result{false, 0, {}};
   toolkit_state = ToolkitState{0, false, 0};
   difficulty = 0;
+  history_enabled = false;
   scripted_on_starved([&] {
     if (player && player()) return true;
     if (result.leave_cycles >= max_leave_cycles) return false;

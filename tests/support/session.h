@@ -21,8 +21,9 @@ inline constexpr int DEFAULT_LEAVE_CYCLES = 200;
 // keys and answers true, or answers false and the leaving keys come instead.
 using SessionPlayer = std::function<bool()>;
 
-// Resets the settings and toolkit globals, then runs the program with the given
-// arguments (argv[0] included) on the already installed scripted device.
+// Resets the settings (the record of games off) and toolkit globals, then
+// runs the program with the given arguments (argv[0] included) on the
+// already installed scripted device.
 SessionResult run_whole_program(const std::vector<std::string>& args,
                                 int max_leave_cycles = DEFAULT_LEAVE_CYCLES,
                                 SessionPlayer player = nullptr);
