@@ -90,11 +90,11 @@ class History : public AppTest {
     write_file(record(), bytes);
   }
 
-  // Runs the program with the configuration file given: plays holds R
-  // (right), W (wrong) or A (abandon with Esc) for each play over all
-  // games, replies the keys for each prompt that waits, in order.
+  // Runs the program with the configuration file given (null: the one
+  // there): plays holds R (right), W (wrong) or A (abandon with Esc) for
+  // each play over all games, replies the keys for each prompt that waits.
   Played play(const char* config, const std::string& plays, std::deque<Keys> replies) {
-    write_file("Memori.cnf", config);
+    if (config) write_file("Memori.cnf", config);
     std::size_t next_play = 0;
     bool asked_again = false;
     scripted_on_delay([&](unsigned ms) {
@@ -363,6 +363,7 @@ TEST_F(History, TwoProgramsFinishingGamesAtOnceKeepEveryLineWhole) {
     if (g + 1 < GAMES) replies.push_back(ENTER);
   }
   replies.push_back(LEAVE);
+  write_file("Memori.cnf", "Historial S\n");
   int start[2];
   ASSERT_EQ(pipe(start), 0);
   std::vector<pid_t> children;
@@ -374,7 +375,7 @@ TEST_F(History, TwoProgramsFinishingGamesAtOnceKeepEveryLineWhole) {
       char go;
       if (read(start[0], &go, 1) != 0) _exit(3);
       if (p == 1) history_set_edition(Edition::window);
-      Played run = play("Historial S\n", plays, replies);
+      Played run = play(nullptr, plays, replies);
       _exit(run.ended && run.summary.find("historial") == std::string::npos ? 0 : 1);
     }
     children.push_back(pid);
