@@ -102,14 +102,20 @@ std::string games_not_saved() {
   char path[PATH_CAP] = "", folder[PATH_CAP] = "";
   history_file_path(path, sizeof path);
   history_folder(folder, sizeof folder);
-  std::string head;
+  char head[64];
   if (session.saved == 0)
-    head = session.failed == 1 ? " La partida no se guardó" : " Las partidas no se guardaron";
+    std::snprintf(
+        head, sizeof head, "%s",
+        session.failed == 1 ? " La partida no se guardó" : " Las partidas no se guardaron");
   else if (session.failed == 1)
-    head = " Una partida no se guardó";
+    std::snprintf(head, sizeof head, " Una partida no se guardó");
   else
-    head = " " + std::to_string(session.failed) + " partidas no se guardaron";
-  return head + " en el historial: " + reason(session.last_error, path, folder) + ".";
+    std::snprintf(head, sizeof head, " %d partidas no se guardaron", session.failed);
+  std::string text = head;
+  text += " en el historial: ";
+  text += reason(session.last_error, path, folder);
+  text += ".";
+  return text;
 }
 
 }  // namespace
