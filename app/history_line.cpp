@@ -1,6 +1,5 @@
 #include "app/history_line.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -16,7 +15,6 @@ constexpr const char* EDITION_NAMES[] = {"terminal", "ventana", "web"};
 constexpr int EDITION_COUNT = 3;
 
 constexpr char SEPARATOR = ',';
-constexpr const char* LINE_FORMAT = "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d,%s,%d,%d,%d,%d,%d,%s";
 
 constexpr int FIRST_YEAR = 1970, LAST_YEAR = 9999;
 constexpr int LAST_HOUR = 23, LAST_MINUTE = 59, LAST_SECOND = 60;  // a leap second
@@ -120,6 +118,41 @@ bool take_edition(Reader& r, Edition* edition) {
   return false;
 }
 
+// Writes a line into a buffer, keeping what fits (with room for the
+// terminator). A few plain writers rather than a formatted print: the export
+// writes the whole record again, line by line.
+struct LineWriter {
+  char* out;
+  std::size_t cap;
+  std::size_t length = 0;
+};
+
+void put_char(LineWriter& w, char c) {
+  if (w.length + 1 < w.cap) w.out[w.length++] = c;
+}
+
+void put_text(LineWriter& w, const char* text) {
+  while (*text) put_char(w, *text++);
+}
+
+// A number of at most ten digits, zero-padded to `digits`.
+void put_fixed(LineWriter& w, int value, int digits) {
+  char reversed[10];
+  int n = 0;
+  unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
+  do {
+    reversed[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0 && n < 10);
+  while (n < digits && n < 10) reversed[n++] = '0';
+  while (n > 0) put_char(w, reversed[--n]);
+}
+
+void put_number(LineWriter& w, int value) {
+  if (value < 0) put_char(w, '-');
+  put_fixed(w, value, 1);
+}
+
 // The fields agree with one another as a finished game's do.
 bool is_consistent(const GameRecord& g) {
   int max_points = g.plays * SCORE_TABLE[g.plays];
@@ -152,17 +185,33 @@ GameRecord game_record(const char* const* proposed, const char* const* answers, 
 
 std::size_t format_history_line(const GameRecord& g, char* out, std::size_t cap) {
   if (cap == 0) return 0;
+  LineWriter w{out, cap};
   const LocalTime& t = g.when;
   int offset = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
-  int n = std::snprintf(out, cap, LINE_FORMAT, t.year, t.month, t.day, t.hour, t.minute, t.second,
-                        t.utc_offset_minutes < 0 ? '-' : '+', offset / MINUTES_PER_HOUR,
-                        offset % MINUTES_PER_HOUR, level_name(g.difficulty), g.first_length,
-                        g.plays, g.plays_right, g.longest_right, g.total, edition_name(g.edition));
-  if (n < 0) {
-    out[0] = '\0';
-    return 0;
+  put_fixed(w, t.year, 4);
+  put_char(w, '-');
+  put_fixed(w, t.month, 2);
+  put_char(w, '-');
+  put_fixed(w, t.day, 2);
+  put_char(w, 'T');
+  put_fixed(w, t.hour, 2);
+  put_char(w, ':');
+  put_fixed(w, t.minute, 2);
+  put_char(w, ':');
+  put_fixed(w, t.second, 2);
+  put_char(w, t.utc_offset_minutes < 0 ? '-' : '+');
+  put_fixed(w, offset / MINUTES_PER_HOUR, 2);
+  put_char(w, ':');
+  put_fixed(w, offset % MINUTES_PER_HOUR, 2);
+  for (const char* word : {",", level_name(g.difficulty), ","}) put_text(w, word);
+  for (int count : {int{g.first_length}, int{g.plays}, int{g.plays_right}, int{g.longest_right},
+                    int{g.total}}) {
+    put_number(w, count);
+    put_char(w, SEPARATOR);
   }
-  return static_cast<std::size_t>(n) < cap ? static_cast<std::size_t>(n) : cap - 1;
+  put_text(w, edition_name(g.edition));
+  out[w.length] = '\0';
+  return w.length;
 }
 
 bool parse_history_line(const char* text, std::size_t length, GameRecord* out) {
