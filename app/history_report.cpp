@@ -52,9 +52,9 @@ constexpr const char* SKIPPED_ONE = "Se ha saltado 1 línea que no se puede leer
 constexpr const char* SKIPPED_MANY = "Se han saltado %ld líneas que no se pueden leer.\n";
 constexpr const char* NO_GAMES = "No hay partidas en el historial.\n";
 constexpr const char* NO_GAMES_SKIPPED_ONE =
-    "No hay partidas en el historial; se ha saltado 1 línea que no se puede leer.\n";
+    "No hay partidas en el historial (1 línea no se puede leer).\n";
 constexpr const char* NO_GAMES_SKIPPED_MANY =
-    "No hay partidas en el historial; se han saltado %ld líneas que no se pueden leer.\n";
+    "No hay partidas en el historial (%ld líneas no se pueden leer).\n";
 constexpr const char* NO_RECORD =
     "No hay partidas en el historial: se guardan con «Historial S» en el fichero de "
     "configuración.\n";

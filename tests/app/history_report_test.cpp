@@ -231,6 +231,8 @@ TEST_F(HistoryReport, TotalsOfZeroAndOneGameMakeBarsToo) {
 }
 
 TEST_F(HistoryReport, ARecordWithoutGamesIsOneLine) {
+  std::string garbage;
+  for (int i = 0; i < 1000; ++i) garbage += "x\n";
   struct Case {
     const char* bytes;  // null for no record at all
     const char* out;
@@ -243,9 +245,10 @@ TEST_F(HistoryReport, ARecordWithoutGamesIsOneLine) {
        "edicion\n\n",
        "No hay partidas en el historial.\n"},
       {"basura\n\x1b[2Jmás\n",
-       "No hay partidas en el historial; se han saltado 2 líneas que no se pueden leer.\n"},
+       "No hay partidas en el historial (2 líneas no se pueden leer).\n"},
       {"2024-01-01T10:00:00+00:00,Baja,1,7,1,1,0,termin",
-       "No hay partidas en el historial; se ha saltado 1 línea que no se puede leer.\n"},
+       "No hay partidas en el historial (1 línea no se puede leer).\n"},
+      {garbage.c_str(), "No hay partidas en el historial (1000 líneas no se pueden leer).\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
