@@ -185,14 +185,25 @@ void tally_line(void* context, const char* line, std::size_t length, bool whole)
   history_tally_line(*static_cast<HistoryTally*>(context), line, length, whole);
 }
 
-// The export: each line that reads as a game, written again from what was read.
+// The export: the header, then each line that reads as a game, written again
+// from what was read. The header waits for the file to be open, so that a
+// record that can't be read gives nothing on the output.
 struct Export {
   std::FILE* out;
+  bool header_written = false;
   long skipped = 0;
 };
 
+void write_header(Export& e) {
+  if (e.header_written) return;
+  std::fputs(HISTORY_HEADER, e.out);
+  std::fputc('\n', e.out);
+  e.header_written = true;
+}
+
 void export_line(void* context, const char* line, std::size_t length, bool whole) {
   auto* e = static_cast<Export*>(context);
+  write_header(*e);
   GameRecord game{};
   if (length == 0 || is_header(line, length)) return;
   if (!whole || !parse_history_line(line, length, &game)) {
@@ -249,39 +260,49 @@ std::string history_report(const HistoryTally& tally, ChartStyle style) {
   return out;
 }
 
+namespace {
+
+// With no record the export is the header alone, and says why on err.
+RecordFileError print_export(const char* path, std::FILE* out, std::FILE* err) {
+  Export e{out};
+  RecordFileError error = record_file_read(path, -1, export_line, &e);
+  if (error == RecordFileError::missing) {
+    write_header(e);
+    put_locale_text(err, NO_RECORD);
+    return RecordFileError::none;
+  }
+  if (error == RecordFileError::none) write_header(e);
+  if (e.skipped > 0) {
+    std::string note;
+    add_count(note, e.skipped, EXPORT_SKIPPED_ONE, EXPORT_SKIPPED_MANY);
+    put_text(err, note);
+  }
+  return error;
+}
+
+RecordFileError print_report(const char* path, std::FILE* out) {
+  HistoryTally tally;
+  RecordFileError error = record_file_read(path, -1, tally_line, &tally);
+  if (error == RecordFileError::missing) {
+    put_locale_text(out, NO_RECORD);
+    return RecordFileError::none;
+  }
+  if (error != RecordFileError::none) return error;
+  bool utf8 = text_charset_of_locale() == TextCharset::utf8;
+  put_text(out, history_report(tally, utf8 ? ChartStyle::blocks : ChartStyle::plain));
+  return error;
+}
+
+}  // namespace
+
 int print_history(HistoryView view, std::FILE* out, std::FILE* err) {
   char path[PATH_CAP];
   if (!history_file_path(path, sizeof path)) {
     put_locale_text(err, NO_STATE_FOLDER);
     return EXIT_CANNOT_START;
   }
-  RecordFileError error = RecordFileError::none;
-  if (view == HistoryView::csv) {
-    std::fputs(HISTORY_HEADER, out);
-    std::fputc('\n', out);
-    Export e{out};
-    error = record_file_read(path, -1, export_line, &e);
-    if (error == RecordFileError::missing) {
-      put_locale_text(err, NO_RECORD);
-      return EXIT_NORMAL;
-    }
-    if (e.skipped > 0) {
-      std::string note;
-      add_count(note, e.skipped, EXPORT_SKIPPED_ONE, EXPORT_SKIPPED_MANY);
-      put_text(err, note);
-    }
-  } else {
-    HistoryTally tally;
-    error = record_file_read(path, -1, tally_line, &tally);
-    if (error == RecordFileError::missing) {
-      put_locale_text(out, NO_RECORD);
-      return EXIT_NORMAL;
-    }
-    if (error == RecordFileError::none) {
-      bool utf8 = text_charset_of_locale() == TextCharset::utf8;
-      put_text(out, history_report(tally, utf8 ? ChartStyle::blocks : ChartStyle::plain));
-    }
-  }
+  RecordFileError error =
+      view == HistoryView::csv ? print_export(path, out, err) : print_report(path, out);
   if (error == RecordFileError::none) return EXIT_NORMAL;
   put_text(err, CANNOT_READ + std::string(path) + ": " + read_failure(error) + ".\n");
   return EXIT_CANNOT_START;

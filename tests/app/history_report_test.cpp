@@ -244,8 +244,7 @@ TEST_F(HistoryReport, ARecordWithoutGamesIsOneLine) {
       {"fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,total,"
        "edicion\n\n",
        "No hay partidas en el historial.\n"},
-      {"basura\n\x1b[2Jmás\n",
-       "No hay partidas en el historial (2 líneas no se pueden leer).\n"},
+      {"basura\n\x1b[2Jmás\n", "No hay partidas en el historial (2 líneas no se pueden leer).\n"},
       {"2024-01-01T10:00:00+00:00,Baja,1,7,1,1,0,termin",
        "No hay partidas en el historial (1 línea no se puede leer).\n"},
       {garbage.c_str(), "No hay partidas en el historial (1000 líneas no se pueden leer).\n"},
@@ -269,6 +268,7 @@ TEST_F(HistoryReport, WhatIsNotARegularFileIsNotReadAndSaysSo) {
   for (HistoryView view : {HistoryView::report, HistoryView::csv}) {
     Printed p = print(view);
     EXPECT_EQ(p.status, EXIT_CANNOT_START);
+    EXPECT_EQ(p.out, "");
     EXPECT_EQ(p.err, "memorilux: no se puede leer el historial " + record() +
                          ": no es un fichero normal.\n");
   }
