@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -97,14 +95,7 @@ class History : public AppTest {
     if (config) write_file("Memori.cnf", config);
     std::size_t next_play = 0;
     bool asked_again = false;
-    scripted_on_delay([&](unsigned ms) {
-      std::string number = number_on_show(ms);
-      if (number.empty()) return;
-      char p = next_play < plays.size() ? plays[next_play] : 'R';
-      ++next_play;
-      if (p == 'R') script_text(number.c_str());
-      script_key(p == 'A' ? KEY_ESC : KEY_ENTER);
-    });
+    answer_plays(plays, &next_play);
     SessionResult run = run_whole_program({"memorilux"}, 0, [&] {
       asked_again = asked_again || row_trimmed(22).find("otra partida") != std::string::npos;
       if (replies.empty()) return false;
@@ -364,29 +355,11 @@ TEST_F(History, TwoProgramsFinishingGamesAtOnceKeepEveryLineWhole) {
   }
   replies.push_back(LEAVE);
   write_file("Memori.cnf", "Historial S\n");
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  std::vector<pid_t> children;
-  for (int p = 0; p < 2; ++p) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(start[1]);
-      char go;
-      if (read(start[0], &go, 1) != 0) _exit(3);
-      if (p == 1) history_set_edition(Edition::window);
-      Played run = play(nullptr, plays, replies);
-      _exit(run.ended && run.summary.find("historial") == std::string::npos ? 0 : 1);
-    }
-    children.push_back(pid);
-  }
-  close(start[0]);
-  close(start[1]);
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  EXPECT_TRUE(run_children_at_once(2, [&](int p) {
+    if (p == 1) history_set_edition(Edition::window);
+    Played run = play(nullptr, plays, replies);
+    return run.ended && run.summary.find("historial") == std::string::npos;
+  }));
   std::vector<std::string> lines = lines_of(read_file(record()));
   ASSERT_EQ(lines.size(), 1u + 2 * GAMES);
   EXPECT_EQ(lines[0], HEADER);

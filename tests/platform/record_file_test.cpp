@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -217,33 +216,15 @@ TEST_F(RecordFile, ALockHeldElsewhereIsWaitedForBrieflyThenGivenUp) {
 // header, every line whole, none lost, each program's lines in its order.
 TEST_F(RecordFile, ProgramsAppendingAtOnceNeverMixTheirLines) {
   constexpr int PROGRAMS = 8, LINES = 250;
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  std::vector<pid_t> children;
-  for (int p = 0; p < PROGRAMS; ++p) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(start[1]);
-      char go;
-      if (read(start[0], &go, 1) != 0) _exit(3);  // all start when the pipe closes
-      int failures = 0;
-      for (int i = 0; i < LINES; ++i) {
-        std::string line = "programa " + std::to_string(p) + " linea " + std::to_string(i) +
-                           std::string(40 + p * 7, '.');
-        failures += append(folder(), line.c_str()) != RecordFileError::none;
-      }
-      _exit(failures == 0 ? 0 : 1);
+  EXPECT_TRUE(run_children_at_once(PROGRAMS, [&](int p) {
+    int failures = 0;
+    for (int i = 0; i < LINES; ++i) {
+      std::string line = "programa " + std::to_string(p) + " linea " + std::to_string(i) +
+                         std::string(40 + p * 7, '.');
+      failures += append(folder(), line.c_str()) != RecordFileError::none;
     }
-    children.push_back(pid);
-  }
-  close(start[0]);
-  close(start[1]);
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+    return failures == 0;
+  }));
   std::istringstream text(read_file(file()));
   std::string line;
   ASSERT_TRUE(std::getline(text, line));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,36 @@ ChildResult run_in_child(const std::function<std::string()>& work) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return ChildResult{WIFEXITED(status) && WEXITSTATUS(status) == 0, answer};
+}
+
+bool run_children_at_once(int count, const std::function<bool(int index)>& work) {
+  int start[2];
+  if (pipe(start) != 0) return false;
+  std::fflush(nullptr);
+  std::vector<pid_t> children;
+  for (int i = 0; i < count; ++i) {
+    pid_t pid = fork();
+    if (pid < 0) break;
+    if (pid == 0) {
+      close(start[1]);
+      char go;
+      // Every child waits for the end of the pipe, which comes when the
+      // parent has made them all.
+      if (read(start[0], &go, 1) != 0) _exit(3);
+      _exit(work(i) ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  close(start[0]);
+  close(start[1]);
+  bool all = static_cast<int>(children.size()) == count;
+  for (pid_t pid : children) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    all = all && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return all;
 }
 
 bool mount_private_tmpfs(const std::string& folder, std::size_t bytes) {

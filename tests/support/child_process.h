@@ -14,6 +14,10 @@ struct ChildResult {
 
 ChildResult run_in_child(const std::function<std::string()>& work);
 
+// Runs the work in `count` forked children that all start it at the same
+// moment, each with its index; true when every child's work returned true.
+bool run_children_at_once(int count, const std::function<bool(int index)>& work);
+
 // In a child only. Mounts a fresh tmpfs of the given size on the folder, in a
 // mount namespace of the child's own (inside a user namespace when not root),
 // so nothing outside sees it; false when this system allows neither.

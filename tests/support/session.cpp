@@ -84,6 +84,18 @@ std::string number_on_show(unsigned milliseconds) {
   return text;
 }
 
+void answer_plays(const std::string& plays, std::size_t* answered) {
+  *answered = 0;
+  scripted_on_delay([plays, answered](unsigned ms) {
+    std::string number = number_on_show(ms);
+    if (number.empty()) return;
+    char play = *answered < plays.size() ? plays[*answered] : 'R';
+    ++*answered;
+    if (play == 'R') script_text(number.c_str());
+    script_key(play == 'A' ? KEY_ESC : KEY_ENTER);
+  });
+}
+
 long open_file_count() {
   std::error_code error;
   long n = 0;

@@ -41,6 +41,13 @@ void watch_session_keys(std::function<void(int key)> on_read);
 // is something else, such as a tone.
 std::string number_on_show(unsigned milliseconds);
 
+// Answers the numbers the game shows as the plays say, one letter for each
+// play over all games: R types the number back, W leaves the field empty (a
+// wrong answer), A presses Esc (to abandon); past the last letter every
+// answer is right. *answered counts the numbers answered. It is the
+// scripted device's delay hook until another is set.
+void answer_plays(const std::string& plays, std::size_t* answered);
+
 // How many files the process has open: a stream that a run leaves open stays
 // counted after it.
 long open_file_count();
