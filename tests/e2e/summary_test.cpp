@@ -61,6 +61,19 @@ class SummaryEndToEnd : public ::testing::Test {
     tmux_keys(tmux, {"Enter"});
   }
 
+  // A whole game with every answer right, no other game, and leaving.
+  void finish_a_game_and_leave() {
+    start_game();
+    for (int play = 0; play < 7; ++play) {
+      SCOPED_TRACE("play " + std::to_string(play + 1));
+      answer_right();
+    }
+    ASSERT_TRUE(tmux_wait_for(tmux, "¿Quieres jugar otra partida?"));
+    tmux_keys(tmux, {"n"});
+    ASSERT_TRUE(tmux_wait_gone(tmux, "Resultado de la partida"));
+    leave();
+  }
+
   void leave() {
     tmux_keys(tmux, {"Escape"});
     ASSERT_TRUE(tmux_wait_for(tmux, "¿Quieres terminar el programa?"));
@@ -83,15 +96,8 @@ class SummaryEndToEnd : public ::testing::Test {
 };
 
 TEST_F(SummaryEndToEnd, AFinishedGamePrintsTheLineAfterTheShellsScreen) {
-  start_game();
-  for (int play = 0; play < 7; ++play) {
-    SCOPED_TRACE("play " + std::to_string(play + 1));
-    answer_right();
-  }
-  ASSERT_TRUE(tmux_wait_for(tmux, "¿Quieres jugar otra partida?"));
-  tmux_keys(tmux, {"n"});
-  ASSERT_TRUE(tmux_wait_gone(tmux, "Resultado de la partida"));
-  leave();
+  finish_a_game_and_leave();
+  if (HasFatalFailure()) return;
 
   const std::string line =
       "Partidas: 1. Mejor total: 50 puntos. Número más largo acertado: 7 cifras.";
@@ -135,15 +141,8 @@ class HistoryEndToEnd : public SummaryEndToEnd {
 };
 
 TEST_F(HistoryEndToEnd, AFinishedGameIsShownByHistorial) {
-  start_game();
-  for (int play = 0; play < 7; ++play) {
-    SCOPED_TRACE("play " + std::to_string(play + 1));
-    answer_right();
-  }
-  ASSERT_TRUE(tmux_wait_for(tmux, "¿Quieres jugar otra partida?"));
-  tmux_keys(tmux, {"n"});
-  ASSERT_TRUE(tmux_wait_gone(tmux, "Resultado de la partida"));
-  leave();
+  finish_a_game_and_leave();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(tmux_wait_for(
       tmux, "Partidas: 1. Mejor total: 50 puntos. Número más largo acertado: 7 cifras."));
 
