@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "bench/pty_process.h"
+#include "bench/scenarios.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ constexpr const char* ANSWER_PROMPT = "Escribe el número";
 constexpr const char* TABLE_TITLE = "Resultado de la partida";
 constexpr const char* AGAIN_QUESTION = "¿Quieres jugar otra partida?";
 constexpr const char* EXIT_QUESTION = "¿Quieres terminar el programa?";
-constexpr int WINDOW_TOP = 8, WINDOW_LEFT = 28, WINDOW_RIGHT = 52, NUMBER_ROW = 11;
 
 // A made-up record: games spread over the days, every field in range,
 // with a few lines that are no game.
@@ -94,16 +94,6 @@ double run_once(const std::string& program, const char* argument, const std::str
 std::string read_all(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string number_on_screen(const VtScreen& screen) {
-  if (vt_cell(screen, WINDOW_TOP, WINDOW_LEFT).ch != U'╔') return "";
-  std::string digits;
-  for (int c = WINDOW_LEFT + 1; c < WINDOW_RIGHT; ++c) {
-    char32_t ch = vt_cell(screen, NUMBER_ROW, c).ch;
-    if (ch >= U'0' && ch <= U'9') digits += static_cast<char>(ch);
-  }
-  return digits;
 }
 
 // Plays one game to its question, noting when the table and the question came.
