@@ -64,8 +64,8 @@ std::string made_up_record(int games) {
   return text;
 }
 
-// Runs the program with one argument, its output in a file; the wall time in
-// milliseconds, or -1 when it failed.
+// Runs the program with one argument, its standard output in a file; the
+// wall time in milliseconds, or -1 when it failed.
 double run_once(const std::string& program, const char* argument, const std::string& folder,
                 const std::string& output) {
   std::string state = "XDG_STATE_HOME=" + folder + "/estado";
@@ -78,9 +78,11 @@ double run_once(const std::string& program, const char* argument, const std::str
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    // The lines skipped are said on standard error, which goes nowhere.
     int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int nothing = open("/dev/null", O_RDONLY);
-    if (fd < 0 || nothing < 0 || dup2(fd, 1) < 0 || dup2(nothing, 0) < 0) _exit(126);
+    int nothing = open("/dev/null", O_RDWR);
+    if (fd < 0 || nothing < 0 || dup2(fd, 1) < 0 || dup2(nothing, 0) < 0 || dup2(nothing, 2) < 0)
+      _exit(126);
     execve(argv[0], argv, envp);
     _exit(127);
   }
