@@ -65,8 +65,10 @@ std::string records_beaten() {
   for (uint8_t d = 0; d < LEVEL_COUNT; ++d) {
     if (!session.played[d] || !earlier.found[d] || session.best[d] <= earlier.best[d]) continue;
     char sentence[160];
-    std::snprintf(sentence, sizeof sentence, " Nuevo récord en %s: %d puntos (antes, %d).",
-                  level_name(d), session.best[d], earlier.best[d]);
+    int best = session.best[d];
+    std::snprintf(sentence, sizeof sentence, " Nuevo récord en %s: %d %s (antes, %d).",
+                  level_name(d), best, best == 1 || best == -1 ? "punto" : "puntos",
+                  earlier.best[d]);
     text += sentence;
   }
   return text;

@@ -234,6 +234,17 @@ TEST_F(History, ASessionThatBeatsTheBestOfItsLevelSaysSo) {
        {ENTER, ENTER, NO, LEAVE},
        " Nuevo récord en Baja: 50 puntos (antes, -67)."},
       {nullptr, "RRRRRRR", {ENTER, ENTER, NO, LEAVE}, ""},
+      // From the length 1: right, right, then wrong at 3, 2 and 1 twice, then
+      // right: 0 + 1 - 5 - 7 - 11 - 11 + 0 = -33, and one better than -34.
+      {"2024-05-01T10:00:00+02:00,Baja,1,7,0,0,-34,terminal\n",
+       "RRWWWWR",
+       {ENTER, {KEY_HOME, KEY_ENTER}, NO, LEAVE},
+       " Nuevo récord en Baja: -33 puntos (antes, -34)."},
+      // 2 + 3 + 5 - 1 - 2 - 3 - 5: one point, counted as one.
+      {"2024-05-01T10:00:00+02:00,Baja,3,7,0,0,-5,terminal\n",
+       "RRRWWWW",
+       {ENTER, ENTER, NO, LEAVE},
+       " Nuevo récord en Baja: -1 punto (antes, -5)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plays + " after " + (c.earlier ? c.earlier : "nothing"));
