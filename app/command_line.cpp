@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/history_report.h"
 #include "app/program_identity.h"
 #include "platform/cp437.h"
 #include "platform/locale_text.h"
@@ -14,10 +15,13 @@ constexpr const char* LONG_HELP = "--help";
 constexpr const char* VERSION = "--version";
 constexpr const char* END_OF_OPTIONS = "--";
 constexpr const char* WINDOW = "--ventana";
+constexpr const char* HISTORY = "--historial";
+constexpr const char* HISTORY_EXPORT = "--historial=csv";
 
 // Written in UTF-8 here, and in the locale's character set on the streams.
 constexpr const char* USAGE = R"(Uso: memorilux [FICHERO]
      memorilux --ventana [FICHERO]
+     memorilux --historial[=csv]
      memorilux -h | --help | --version
 
 Memorilux es un juego de memoria para un jugador en una pantalla de texto de
@@ -38,6 +42,13 @@ Opciones:
   -h, --help     muestra esta ayuda y termina
       --version  muestra el nombre y la versión y termina
 
+Historial: con «Historial S» en la configuración, cada partida que llega a su
+tabla de resultados se añade a $XDG_STATE_HOME/memorilux/historial.csv (o a
+~/.local/state/memorilux/historial.csv), una línea CSV por partida.
+      --historial      muestra las últimas partidas, las mejores marcas y el
+                       mejor total de cada día, y termina
+      --historial=csv  escribe todo el historial en CSV, y termina
+
 Teclas:
   Menús       FLECHAS: mover. ENTER: acepta. La letra resaltada elige.
               ESC: vuelve (en la barra principal, pregunta si terminar).
@@ -52,6 +63,7 @@ Teclas:
 Configuración: una opción por línea, con las palabras separadas por espacios.
   Sonido S            con sonido; un valor que no empiece por s o S lo apaga
   Dificultad Media    Baja, Media o Alta: 7, 10 o 12 jugadas
+  Historial S         guarda las partidas en el historial; N (o nada) no
   * comentario        una línea que empieza por * no cuenta
   Sonido N  // nota   lo que sigue a // tampoco
 )";
@@ -112,6 +124,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     command.action = CommandAction::show_help;
   } else if (std::strcmp(first, VERSION) == 0) {
     command.action = CommandAction::show_version;
+  } else if (std::strcmp(first, HISTORY) == 0) {
+    command.action = CommandAction::show_history;
+  } else if (std::strcmp(first, HISTORY_EXPORT) == 0) {
+    command.action = CommandAction::export_history;
   } else if (std::strcmp(first, END_OF_OPTIONS) == 0) {
     if (argc > 2) command.config_file = argv[2];
   } else if (is_option(first)) {
@@ -136,6 +152,10 @@ int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* e
         std::fputc('\n', out);
       }
       return finish(out, err, EXIT_NORMAL);
+    case CommandAction::show_history:
+      return finish(out, err, print_history(HistoryView::report, out, err));
+    case CommandAction::export_history:
+      return finish(out, err, print_history(HistoryView::csv, out, err));
     case CommandAction::bad_option:
       put_locale_text(err,
                       (BAD_OPTION_START + safe_text(command.bad_option) + BAD_OPTION_END).c_str());

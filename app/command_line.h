@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-enum class CommandAction { run, show_help, show_version, bad_option };
+enum class CommandAction { run, show_help, show_version, show_history, export_history, bad_option };
 
 struct CommandLine {
   CommandAction action;
@@ -18,13 +18,14 @@ inline constexpr int EXIT_NORMAL = 0;
 inline constexpr int EXIT_CANNOT_START = 1;  // not a terminal, an unusable TERM, a failed write
 inline constexpr int EXIT_BAD_OPTION = 2;
 
-// Only the first argument counts: -h or --help, --version, "--" (the next
+// Only the first argument counts: -h or --help, --version, --historial (the
+// record of games) or --historial=csv (the record for export), "--" (the next
 // argument is the file, even when it starts with '-'), another word starting
 // with '-' (an unknown option), or the configuration file. Later arguments
 // are ignored. A first --ventana (or several) asks for the window and lets the
 // next argument count instead.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
-// Prints the help or the version on out, or the error for an unknown option
-// on err, and returns the exit status.
+// Prints the help, the version or the record of games on out, or the error
+// for an unknown option on err, and returns the exit status.
 int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* err);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/history.h"
 #include "app/results.h"
 #include "app/screen_layout.h"
 #include "app/session_summary.h"
@@ -169,6 +170,7 @@ bool play_game(uint8_t first_length, uint8_t max_length) {
   }
   show_results(proposed_texts, answer_texts, plays, first_length, max_length);
   session_summary_add_game(proposed_texts, answer_texts, plays, first_length, max_length);
+  history_add_game(proposed_texts, answer_texts, plays, first_length, max_length);
   return ask_yes_no(AGAIN_QUESTION);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/history.h"
 #include "app/session_summary.h"
 #include "app/startup.h"
 #include "platform/leaving_hook.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   set_leaving_hook(print_summary);
   bool window = false;
   if (!open_device(command, &window)) return EXIT_CANNOT_START;
+  history_set_edition(window ? Edition::window : Edition::terminal);
   // The program sees the file to read as its only argument.
   const char* program_args[] = {argc > 0 ? argv[0] : "memorilux", command.config_file};
   run_program(command.config_file ? 2 : 1, program_args);

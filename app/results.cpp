@@ -79,6 +79,20 @@ int score_game(const char* const* proposed, const char* const* answers, uint8_t 
   return total;
 }
 
+GameOutcome game_outcome(const char* const* proposed, const char* const* answers, uint8_t plays,
+                         uint8_t first_length, uint8_t max_length) {
+  plays = std::min(plays, LONGEST_NUMBER);
+  PlayScore scores[LONGEST_NUMBER];
+  GameOutcome outcome{score_game(proposed, answers, plays, first_length, max_length, scores), 0, 0};
+  for (int i = 0; i < plays; ++i) {
+    if (!scores[i].right) continue;
+    ++outcome.plays_right;
+    auto length = static_cast<uint8_t>(std::min(std::strlen(proposed[i]), std::size_t{UINT8_MAX}));
+    outcome.longest_right = std::max(outcome.longest_right, length);
+  }
+  return outcome;
+}
+
 void show_results(const char* const* proposed, const char* const* answers, uint8_t plays,
                   uint8_t first_length, uint8_t max_length) {
   plays = std::min(plays, LONGEST_NUMBER);

@@ -26,5 +26,16 @@ struct PlayScore {
 int score_game(const char* const* proposed, const char* const* answers, uint8_t plays,
                uint8_t first_length, uint8_t max_length, PlayScore* scores);
 
+// What a game came to: its total, the plays answered right, and the digits
+// of the longest number answered right (0 for none).
+struct GameOutcome {
+  int total;
+  uint8_t plays_right;
+  uint8_t longest_right;
+};
+
+GameOutcome game_outcome(const char* const* proposed, const char* const* answers, uint8_t plays,
+                         uint8_t first_length, uint8_t max_length);
+
 void show_results(const char* const* proposed, const char* const* answers, uint8_t plays,
                   uint8_t first_length, uint8_t max_length);

@@ -1,8 +1,9 @@
 #include "app/session_summary.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
+#include "app/history.h"
 #include "app/results.h"
 #include "platform/locale_text.h"
 
@@ -25,15 +26,11 @@ void session_summary_reset() {
 
 void session_summary_add_game(const char* const* proposed, const char* const* answers,
                               uint8_t plays, uint8_t first_length, uint8_t max_length) {
-  plays = std::min(plays, LONGEST_NUMBER);
-  PlayScore scores[LONGEST_NUMBER];
-  int total = score_game(proposed, answers, plays, first_length, max_length, scores);
+  GameOutcome outcome = game_outcome(proposed, answers, plays, first_length, max_length);
   SessionSummary& s = session_summary;
-  s.best_total = s.games_finished == 0 ? total : std::max(s.best_total, total);
+  s.best_total = s.games_finished == 0 ? outcome.total : std::max(s.best_total, outcome.total);
   ++s.games_finished;
-  for (int i = 0; i < plays; ++i)
-    if (scores[i].right)
-      s.longest_right = std::max(s.longest_right, static_cast<int>(std::strlen(proposed[i])));
+  s.longest_right = std::max(s.longest_right, static_cast<int>(outcome.longest_right));
 }
 
 void session_summary_line(const SessionSummary& summary, char* out, int cap) {
@@ -48,5 +45,10 @@ void session_summary_line(const SessionSummary& summary, char* out, int cap) {
 void print_session_summary(std::FILE* stream) {
   char line[SUMMARY_CAP];
   session_summary_line(session_summary, line, SUMMARY_CAP);
-  if (line[0]) put_locale_text(stream, line);
+  if (!line[0]) return;
+  // What the record has to say goes on the same line, before its newline.
+  std::string text = line;
+  std::size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
+  text.insert(end, history_summary_text());
+  put_locale_text(stream, text.c_str());
 }

@@ -27,5 +27,6 @@ void session_summary_add_game(const char* const* proposed, const char* const* an
 // terminator), or an empty text when no game was finished.
 void session_summary_line(const SessionSummary& summary, char* out, int cap);
 
-// Writes the line, if any, on the stream in the locale's character set.
+// Writes the line, if any, on the stream in the locale's character set, with
+// what the record of games has to say about the session added at its end.
 void print_session_summary(std::FILE* stream);

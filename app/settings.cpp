@@ -10,6 +10,7 @@
 #include "toolkit/toolkit_state.h"
 
 uint8_t difficulty = 0;
+bool history_enabled = false;
 
 namespace {
 
@@ -17,6 +18,7 @@ const char* const WAIT_TEXT = "Leyendo configuración"_cp437;
 const char* const UNRECOGNISED_FORMAT = "Opción no reconocida en la línea %d del fichero "_cp437;
 constexpr const char* SOUND_KEYWORD = "Sonido";
 constexpr const char* DIFFICULTY_KEYWORD = "Dificultad";
+constexpr const char* HISTORY_KEYWORD = "Historial";
 constexpr const char* LEVEL_NAMES[] = {"Baja", "Media", "Alta"};
 constexpr uint8_t LEVEL_COUNT = 3;
 constexpr char TOKEN_SEPARATOR = ' ';
@@ -41,26 +43,30 @@ bool token_is(Token token, const char* word) {
   return token.length == std::strlen(word) && std::memcmp(token.start, word, token.length) == 0;
 }
 
+// The setting a keyword turns on or off, or null for another keyword.
+bool* switch_named(Token key) {
+  if (token_is(key, SOUND_KEYWORD)) return &toolkit_state.sound_enabled;
+  if (token_is(key, HISTORY_KEYWORD)) return &history_enabled;
+  return nullptr;
+}
+
 // Applies one significant line; false when the line is not understood. A
 // known keyword without a value is understood and changes nothing.
 bool apply_setting(const char* line) {
   Token key = next_token(&line);
   if (key.length == 0) return true;
-  bool sound = token_is(key, SOUND_KEYWORD);
-  if (!sound && !token_is(key, DIFFICULTY_KEYWORD)) return false;
+  bool* on_off = switch_named(key);
+  if (!on_off && !token_is(key, DIFFICULTY_KEYWORD)) return false;
   Token value = next_token(&line);
   if (value.length == 0) return true;
-  if (sound) {
-    toolkit_state.sound_enabled = value.start[0] == 's' || value.start[0] == 'S';
+  if (on_off) {
+    *on_off = value.start[0] == 's' || value.start[0] == 'S';
     return true;
   }
-  for (uint8_t level = 0; level < LEVEL_COUNT; ++level) {
-    if (token_is(value, LEVEL_NAMES[level])) {
-      difficulty = level;
-      return true;
-    }
-  }
-  return false;
+  int level = level_of_name(value.start, value.length);
+  if (level < 0) return false;
+  difficulty = static_cast<uint8_t>(level);
+  return true;
 }
 
 // The message names the file as the screen can show it; out of memory it is
@@ -81,6 +87,16 @@ bool report_unrecognised(int32_t line_number, const char* file_name) {
 uint8_t game_size(uint8_t level) {
   static constexpr uint8_t SIZES[LEVEL_COUNT] = {7, 10, 12};
   return SIZES[level < LEVEL_COUNT ? level : 0];
+}
+
+const char* level_name(uint8_t level) {
+  return LEVEL_NAMES[level < LEVEL_COUNT ? level : 0];
+}
+
+int level_of_name(const char* name, std::size_t length) {
+  for (uint8_t level = 0; level < LEVEL_COUNT; ++level)
+    if (token_is(Token{name, length}, LEVEL_NAMES[level])) return level;
+  return -1;
 }
 
 void load_settings(const char* file_name) {

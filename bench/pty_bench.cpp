@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/report.h"
@@ -20,6 +21,8 @@ constexpr int DEFAULT_IDLE_SECONDS = 10;
 constexpr int DEFAULT_STARTUP_RUNS = 20;
 constexpr const char* DEFAULT_TERM = "xterm-256color";
 constexpr int EXIT_GOALS_MET = 0, EXIT_GOALS_MISSED = 1, EXIT_USAGE = 2;
+constexpr int HISTORY_RUNS = 10;
+constexpr int TABLE_GAMES = 3;
 
 int usage() {
   std::fprintf(stderr,
@@ -80,6 +83,14 @@ int main(int argc, char** argv) {
     figures[i].startup = measure_startup(programs[i], settings.startup_runs);
     std::fprintf(stderr, "A whole session of %s...\n", programs[i].program.c_str());
     figures[i].session = measure_session(programs[i]);
+    std::fprintf(stderr, "The record of games of %s (%d runs, %d games)...\n",
+                 programs[i].program.c_str(), HISTORY_RUNS, TABLE_GAMES);
+    figures[i].history = measure_history_report(programs[i], HISTORY_BENCH_GAMES, HISTORY_RUNS);
+    // The record off and on side by side, so that neither has the quieter machine.
+    std::thread off(
+        [&] { figures[i].table_off = measure_results_table(programs[i], false, TABLE_GAMES); });
+    figures[i].table_on = measure_results_table(programs[i], true, TABLE_GAMES);
+    off.join();
   }
   if (show_bytes) print_keystroke_bytes(stderr, figures);
   bool met = print_report(stdout, settings, figures);

@@ -15,6 +15,9 @@ constexpr double KEY_BYTES_RATIO = 2.0;
 constexpr double STARTUP_MS = 50.0;
 constexpr double PEAK_RSS_MIB = 8.0;
 constexpr double SHOWN_MS = 1000.0, SHOWN_MEDIAN_SLACK_MS = 5.0, SHOWN_ANY_SLACK_MS = 20.0;
+constexpr double HISTORY_MS = 200.0;
+constexpr double TABLE_DELAY_MS = 1.0;     // what the record may add to the table's appearance
+constexpr double QUESTION_DELAY_MS = 5.0;  // and to the question after it, the append included
 
 constexpr double KIB_PER_MIB = 1024.0;
 
@@ -104,6 +107,24 @@ Cell shown_extremes_cell(const SessionRun& s) {
   return {format("%.1f to %.1f ms, %.0f outside", *lo, *hi, outside), outside == 0};
 }
 
+Cell history_cell(const std::vector<double>& ms, const std::string& failure) {
+  if (!failure.empty() || ms.empty()) return not_measured(failure.empty() ? "no run" : failure);
+  auto [lo, hi] = std::minmax_element(ms.begin(), ms.end());
+  double m = median(ms);
+  return {format("%.1f ms (%.1f to %.1f)", m, *lo, *hi), m < HISTORY_MS};
+}
+
+// The record on against off: medians of each, and the difference.
+Cell delay_cell(const std::vector<double>& off, const std::vector<double>& on,
+                const std::string& failure, double limit_ms) {
+  if (!failure.empty() || off.empty() || on.empty())
+    return not_measured(failure.empty() ? "no game" : failure);
+  double a = median(off), b = median(on);
+  return {format("off %.2f ms, on %.2f ms (%+.2f ms) over %.0f games each", a, b, b - a,
+                 static_cast<double>(on.size())),
+          b - a < limit_ms};
+}
+
 std::string cpu_model() {
   std::ifstream info("/proc/cpuinfo");
   std::string line;
@@ -160,6 +181,25 @@ bool print_report(std::FILE* out, const ReportSettings& settings,
     extremes.cells.push_back(shown_extremes_cell(p.session));
   }
   rows.insert(rows.end(), {startup, rss, shown, extremes});
+  std::string games = format("%.0f", HISTORY_BENCH_GAMES);
+  Row report{"`--historial` on a record of " + games + " games", "< 200 ms", {}};
+  Row exported{"`--historial=csv` on a record of " + games + " games", "< 200 ms", {}};
+  Row table{"Results table after the last answer, record of games off and on",
+            "on no more than 1 ms later",
+            {}};
+  Row question{"The question after the table (the append done), off and on",
+               "on no more than 5 ms later",
+               {}};
+  for (const auto& p : programs) {
+    report.cells.push_back(history_cell(p.history.report_ms, p.history.failure));
+    exported.cells.push_back(history_cell(p.history.export_ms, p.history.failure));
+    std::string failure = p.table_off.failure.empty() ? p.table_on.failure : p.table_off.failure;
+    table.cells.push_back(
+        delay_cell(p.table_off.table_ms, p.table_on.table_ms, failure, TABLE_DELAY_MS));
+    question.cells.push_back(
+        delay_cell(p.table_off.question_ms, p.table_on.question_ms, failure, QUESTION_DELAY_MS));
+  }
+  rows.insert(rows.end(), {report, exported, table, question});
 
   utsname host{};
   uname(&host);

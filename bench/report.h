@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/history_bench.h"
 #include "bench/scenarios.h"
 
 struct ProgramFigures {
@@ -13,6 +14,8 @@ struct ProgramFigures {
   std::vector<std::vector<StateRun>> states;  // [state][run]
   StartupRuns startup;
   SessionRun session;
+  HistoryRuns history;
+  TableRuns table_off, table_on;  // the record of games off and on
 };
 
 struct ReportSettings {

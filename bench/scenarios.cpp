@@ -63,17 +63,6 @@ bool menu_bar_shown(const VtScreen& screen) {
          vt_cell(screen, 3, 0).ch == U'└' && vt_cell(screen, 3, right).ch == U'┘';
 }
 
-// The number shown for one second: digits inside the window while its frame is double.
-std::string number_on_screen(const VtScreen& screen) {
-  if (vt_cell(screen, WINDOW_TOP, WINDOW_LEFT).ch != U'╔') return "";
-  std::string digits;
-  for (int c = WINDOW_LEFT + 1; c < WINDOW_RIGHT; ++c) {
-    char32_t ch = vt_cell(screen, NUMBER_ROW, c).ch;
-    if (ch >= U'0' && ch <= U'9') digits += static_cast<char>(ch);
-  }
-  return digits;
-}
-
 bool number_shown(const VtScreen& screen) {
   return !number_on_screen(screen).empty();
 }
@@ -144,6 +133,16 @@ void measure_key(Probe& p, const WaitingState& state) {
 }
 
 }  // namespace
+
+std::string number_on_screen(const VtScreen& screen) {
+  if (vt_cell(screen, WINDOW_TOP, WINDOW_LEFT).ch != U'╔') return "";
+  std::string digits;
+  for (int c = WINDOW_LEFT + 1; c < WINDOW_RIGHT; ++c) {
+    char32_t ch = vt_cell(screen, NUMBER_ROW, c).ch;
+    if (ch >= U'0' && ch <= U'9') digits += static_cast<char>(ch);
+  }
+  return digits;
+}
 
 const std::vector<WaitingState>& waiting_states() {
   static const std::vector<WaitingState> STATES = {

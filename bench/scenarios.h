@@ -28,6 +28,10 @@ struct WaitingState {
 
 const std::vector<WaitingState>& waiting_states();
 
+// The number a play shows for one second: the digits inside its window while
+// the frame is double; "" at any other time.
+std::string number_on_screen(const VtScreen& screen);
+
 struct StateRun {
   double cpu_percent = -1;  // user + system time over wall time
   uint64_t idle_bytes = 0;  // written while idle

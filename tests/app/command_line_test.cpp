@@ -93,6 +93,13 @@ TEST(CommandLineTest, OnlyTheFirstArgumentCounts) {
       {{"memorilux", "-x", "mio.cnf"}, A::bad_option, nullptr},
       {{"memorilux", "--ayuda"}, A::bad_option, nullptr},
       {{"memorilux", "-help"}, A::bad_option, nullptr},
+      {{"memorilux", "--historial", "mio.cnf"}, A::show_history, nullptr},
+      {{"memorilux", "--historial=csv"}, A::export_history, nullptr},
+      {{"memorilux", "--ventana", "--historial"}, A::show_history, nullptr},
+      {{"memorilux", "--historial=", "x"}, A::bad_option, nullptr},
+      {{"memorilux", "--historial=CSV"}, A::bad_option, nullptr},
+      {{"memorilux", "--historia"}, A::bad_option, nullptr},
+      {{"memorilux", "mio.cnf", "--historial"}, A::run, "mio.cnf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(args_trace(c.args));
@@ -138,7 +145,8 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.status, EXIT_NORMAL);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Uso: memorilux [FICHERO]\n", 0), 0u) << help.out;
-  for (const char* part : {"--version", "Memori.cnf", "Sonido S", "Dificultad Media", "ESC", "//"})
+  for (const char* part : {"--version", "Memori.cnf", "Sonido S", "Dificultad Media", "ESC", "//",
+                           "--historial=csv", "Historial S", "~/.local/state/memorilux/"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   std::istringstream lines(help.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(columns(line), 79) << line;

@@ -70,14 +70,7 @@ TEST_P(Summary, CountedOverTheWholeProgram) {
   const SummaryCase& c = GetParam();
   std::string plays = c.plays;
   std::size_t next_play = 0;
-  scripted_on_delay([&](unsigned ms) {
-    std::string number = number_on_show(ms);
-    if (number.empty()) return;
-    char play = next_play < plays.size() ? plays[next_play] : 'R';
-    ++next_play;
-    if (play == 'R') script_text(number.c_str());
-    script_key(play == 'A' ? KEY_ESC : KEY_ENTER);
-  });
+  answer_plays(plays, &next_play);
   std::deque<Keys> replies = c.replies;
   SessionResult run = run_whole_program({"memorilux"}, 0, [&] {
     if (replies.empty()) return false;

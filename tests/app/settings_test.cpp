@@ -198,3 +198,38 @@ TEST_F(Settings, WaitNoticeIsShownBeforeTheOpenAndThroughoutTheReading) {
   EXPECT_GE(services, 1 + 1000 / 64);
   EXPECT_EQ(with_notice, services);
 }
+
+// The record of games is switched as the sound is: a value starting with s or
+// S turns it on, any other off, the keyword alone changes nothing.
+TEST_F(Settings, HistorialSwitchesTheRecordOfGames) {
+  struct Case {
+    const char* file;
+    bool before;
+    bool after;
+    std::vector<int> messages;
+  } cases[] = {
+      {"Historial S\n", false, true, {}},
+      {"Historial   sí  // guarda\n", false, true, {}},
+      {"Historial N\n", true, false, {}},
+      {"Historial Encendido\n", true, false, {}},
+      {"Historial\n", true, true, {}},
+      {"Historial\n", false, false, {}},
+      {"historial S\n", false, false, {1}},
+      {"Historial\tS\n", false, false, {1}},
+      {"Historial S\nHistorial N\n", false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file("Memori.cnf", c.file);
+    history_enabled = c.before;
+    toolkit_state.sound_enabled = false;
+    notices.clear();
+    load_settings("Memori.cnf");
+    EXPECT_EQ(history_enabled, c.after);
+    EXPECT_FALSE(toolkit_state.sound_enabled);
+    std::vector<std::string> expected;
+    for (int line : c.messages) expected.push_back(unrecognised(line));
+    EXPECT_EQ(notices, expected);
+  }
+  history_enabled = false;
+}

@@ -1,12 +1,14 @@
 // The session's summary line, end to end: after a game played to its results
 // table the line follows the command on the shell's own screen; a session
-// without one leaves the shell's screen exactly as before.
+// without one leaves the shell's screen exactly as before. With the record
+// of games on, the game finished is then shown by --historial.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -20,11 +22,15 @@ class SummaryEndToEnd : public ::testing::Test {
   TmuxSession tmux;
   std::vector<std::string> before;
 
+  // Shell commands run before the program starts, in its folder.
+  virtual std::string before_program() { return "true"; }
+
   // The program is started as "$M" so that its command line is one short
   // row whatever the path of the build.
   void SetUp() override {
     ASSERT_TRUE(tmux_start(tmux));
-    tmux_run(tmux, "M=" + shell_quote(memorilux_binary()) + "; echo antes del programa");
+    tmux_run(tmux, "M=" + shell_quote(memorilux_binary()) + "; " + before_program() +
+                       "; echo antes del programa");
     ASSERT_TRUE(tmux_wait_for(tmux, "antes del programa"));
     ASSERT_TRUE(tmux_wait_until([&] {
       before = tmux_capture(tmux);
@@ -55,6 +61,19 @@ class SummaryEndToEnd : public ::testing::Test {
     tmux_keys(tmux, {"Enter"});
   }
 
+  // A whole game with every answer right, no other game, and leaving.
+  void finish_a_game_and_leave() {
+    start_game();
+    for (int play = 0; play < 7; ++play) {
+      SCOPED_TRACE("play " + std::to_string(play + 1));
+      answer_right();
+    }
+    ASSERT_TRUE(tmux_wait_for(tmux, "¿Quieres jugar otra partida?"));
+    tmux_keys(tmux, {"n"});
+    ASSERT_TRUE(tmux_wait_gone(tmux, "Resultado de la partida"));
+    leave();
+  }
+
   void leave() {
     tmux_keys(tmux, {"Escape"});
     ASSERT_TRUE(tmux_wait_for(tmux, "¿Quieres terminar el programa?"));
@@ -77,15 +96,8 @@ class SummaryEndToEnd : public ::testing::Test {
 };
 
 TEST_F(SummaryEndToEnd, AFinishedGamePrintsTheLineAfterTheShellsScreen) {
-  start_game();
-  for (int play = 0; play < 7; ++play) {
-    SCOPED_TRACE("play " + std::to_string(play + 1));
-    answer_right();
-  }
-  ASSERT_TRUE(tmux_wait_for(tmux, "¿Quieres jugar otra partida?"));
-  tmux_keys(tmux, {"n"});
-  ASSERT_TRUE(tmux_wait_gone(tmux, "Resultado de la partida"));
-  leave();
+  finish_a_game_and_leave();
+  if (HasFatalFailure()) return;
 
   const std::string line =
       "Partidas: 1. Mejor total: 50 puntos. Número más largo acertado: 7 cifras.";
@@ -117,6 +129,67 @@ TEST_F(SummaryEndToEnd, AnAbandonedGamePrintsNothing) {
     return row >= 0 && row + 1 < static_cast<int>(screen.size()) && screen[row + 1] == "$";
   })) << testing::PrintToString(screen);
   for (std::size_t r = row + 2; r < screen.size(); ++r) EXPECT_EQ(screen[r], "") << r;
+}
+
+// The record in a folder of the test's own, switched on by the default
+// configuration file.
+class HistoryEndToEnd : public SummaryEndToEnd {
+ protected:
+  std::string before_program() override {
+    return "export XDG_STATE_HOME=\"$PWD/estado\"; echo 'Historial S' >Memori.cnf";
+  }
+};
+
+TEST_F(HistoryEndToEnd, AFinishedGameIsShownByHistorial) {
+  finish_a_game_and_leave();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(tmux_wait_for(
+      tmux, "Partidas: 1. Mejor total: 50 puntos. Número más largo acertado: 7 cifras."));
+
+  tmux_run(tmux, "clear; \"$M\" --historial");
+  ASSERT_TRUE(tmux_wait_for(tmux, "Más largo: cifras del número más largo acertado."));
+  std::vector<std::string> screen = tmux_capture(tmux);
+  auto row_with = [&](const std::string& text) {
+    return std::count_if(screen.begin(), screen.end(), [&](const std::string& row) {
+      return row.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(row_with("Historial: 1 partida."), 1) << testing::PrintToString(screen);
+  EXPECT_EQ(row_with("  Baja             3       7        7         7    50 terminal"), 1);
+  EXPECT_EQ(row_with("Baja              1          50         7"), 1);
+  std::string bar;
+  for (int i = 0; i < 56; ++i) bar += "█";
+  EXPECT_EQ(row_with(" Baja    50 │" + bar), 1);
+
+  std::string csv = read_file(tmux.folder + "/estado/memorilux/historial.csv");
+  EXPECT_EQ(csv.rfind("fecha,dificultad,", 0), 0u) << csv;
+  EXPECT_NE(csv.find(",Baja,3,7,7,7,50,terminal\n"), std::string::npos) << csv;
+}
+
+// Without a terminal, in the C locale: the report in plain characters, and
+// the export as it is kept.
+TEST(HistoryWithoutATerminal, ReportAndExport) {
+  TempFolder temp;
+  write_file("historial.csv",
+             "fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,total,"
+             "edicion\n"
+             "2024-05-01T10:00:00+02:00,Media,5,10,6,8,44,ventana\n"
+             "roto\n");
+  shell_output("mkdir -p estado/memorilux && mv historial.csv estado/memorilux/");
+  std::string run = "XDG_STATE_HOME=" + shell_quote(temp.path + "/estado") + " LC_ALL=C " +
+                    shell_quote(memorilux_binary());
+  std::string report = shell_output(run + " --historial </dev/null 2>&1; echo estado=$?");
+  EXPECT_NE(report.find("Historial: 1 partida.\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("2024-05-01 Media   44 |" + std::string(56, '#') + "\n"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("Se ha saltado 1 linea que no se puede leer.\nestado=0\n"),
+            std::string::npos)
+      << report;
+  std::string exported = shell_output(run + " --historial=csv 2>/dev/null");
+  EXPECT_EQ(exported,
+            "fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,total,"
+            "edicion\n"
+            "2024-05-01T10:00:00+02:00,Media,5,10,6,8,44,ventana\n");
 }
 
 }  // namespace

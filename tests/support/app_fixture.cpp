@@ -5,4 +5,5 @@
 void AppTest::SetUp() {
   ToolkitTest::SetUp();
   difficulty = 0;
+  history_enabled = false;
 }

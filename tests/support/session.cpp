@@ -43,6 +43,7 @@ SessionResult run_whole_program(const std::vector<std::string>& args, int max_le
   SessionResult result{false, 0, {}};
   toolkit_state = ToolkitState{0, false, 0};
   difficulty = 0;
+  history_enabled = false;
   scripted_on_starved([&] {
     if (player && player()) return true;
     if (result.leave_cycles >= max_leave_cycles) return false;
@@ -81,6 +82,18 @@ std::string number_on_show(unsigned milliseconds) {
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);
   if (text.find_first_not_of("0123456789") != std::string::npos) return {};
   return text;
+}
+
+void answer_plays(const std::string& plays, std::size_t* answered) {
+  *answered = 0;
+  scripted_on_delay([plays, answered](unsigned ms) {
+    std::string number = number_on_show(ms);
+    if (number.empty()) return;
+    char play = *answered < plays.size() ? plays[*answered] : 'R';
+    ++*answered;
+    if (play == 'R') script_text(number.c_str());
+    script_key(play == 'A' ? KEY_ESC : KEY_ENTER);
+  });
 }
 
 long open_file_count() {

@@ -21,8 +21,9 @@ inline constexpr int DEFAULT_LEAVE_CYCLES = 200;
 // keys and answers true, or answers false and the leaving keys come instead.
 using SessionPlayer = std::function<bool()>;
 
-// Resets the settings and toolkit globals, then runs the program with the given
-// arguments (argv[0] included) on the already installed scripted device.
+// Resets the settings (the record of games off) and toolkit globals, then
+// runs the program with the given arguments (argv[0] included) on the
+// already installed scripted device.
 SessionResult run_whole_program(const std::vector<std::string>& args,
                                 int max_leave_cycles = DEFAULT_LEAVE_CYCLES,
                                 SessionPlayer player = nullptr);
@@ -39,6 +40,13 @@ void watch_session_keys(std::function<void(int key)> on_read);
 // waits (called from the scripted device's delay hook); empty when the wait
 // is something else, such as a tone.
 std::string number_on_show(unsigned milliseconds);
+
+// Answers the numbers the game shows as the plays say, one letter for each
+// play over all games: R types the number back, W leaves the field empty (a
+// wrong answer), A presses Esc (to abandon); past the last letter every
+// answer is right. *answered counts the numbers answered. It is the
+// scripted device's delay hook until another is set.
+void answer_plays(const std::string& plays, std::size_t* answered);
 
 // How many files the process has open: a stream that a run leaves open stays
 // counted after it.

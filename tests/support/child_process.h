@@ -1,0 +1,34 @@
+// Work done in a forked child, for tests that change what a process can't
+// change back: its mounts, its user. What the child's work answers comes back
+// as text; the child never returns into the test framework.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+struct ChildResult {
+  bool finished;       // the work returned, and the child exited normally
+  std::string answer;  // what it returned
+};
+
+ChildResult run_in_child(const std::function<std::string()>& work);
+
+// Runs the work in `count` forked children that all start it at the same
+// moment, each with its index; true when every child's work returned true.
+bool run_children_at_once(int count, const std::function<bool(int index)>& work);
+
+// In a child only. Mounts a fresh tmpfs of the given size on the folder, in a
+// mount namespace of the child's own (inside a user namespace when not root),
+// so nothing outside sees it; false when this system allows neither.
+bool mount_private_tmpfs(const std::string& folder, std::size_t bytes);
+// Makes that mount read-only.
+bool remount_read_only(const std::string& folder);
+
+// In a child only: gives up root for the user nobody, whose rights the
+// permission bits limit; true when the child is (now) an ordinary user.
+bool become_ordinary_user();
+
+// Fills the free room of the file system that holds the folder with a file
+// of its own; false when it could not be filled.
+bool fill_file_system(const std::string& folder);
