@@ -18,7 +18,7 @@
 
 #include "app/settings.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/scripted_device.h"
+#include "platform/scripted/scripted_device.h"
 #include "support/session.h"
 #include "toolkit/memory.h"
 #include "toolkit/text_files.h"

@@ -31,7 +31,7 @@
 #include "app/settings.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/screen_model.h"
-#include "platform/scripted_device.h"
+#include "platform/scripted/scripted_device.h"
 #include "support/session.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"

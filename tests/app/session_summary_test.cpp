@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_device.h"
+#include "platform/scripted/scripted_device.h"
 #include "support/app_fixture.h"
 #include "support/session.h"
 #include "toolkit/keyboard.h"

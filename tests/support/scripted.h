@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/screen_model.h"
-#include "platform/scripted_device.h"
+#include "platform/scripted/scripted_device.h"
 
 class ScriptedTest : public ::testing::Test {
  protected:

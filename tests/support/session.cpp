@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "platform/device.h"
 #include "platform/screen_model.h"
-#include "platform/scripted_device.h"
+#include "platform/scripted/scripted_device.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit_state.h"
 

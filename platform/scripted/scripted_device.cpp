@@ -1,4 +1,4 @@
-#include "platform/scripted_device.h"
+#include "platform/scripted/scripted_device.h"
 
 #include <deque>
 #include <string>
