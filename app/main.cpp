@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "platform/leaving_hook.h"
 #include "platform/locale_text.h"
-#include "platform/terminal_device.h"
+#include "platform/terminal/terminal_device.h"
 #include "platform/window_loader.h"
 
 namespace {

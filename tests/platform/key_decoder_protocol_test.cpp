@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 #include "support/key_decoding.h"
 #include "support/utf8.h"
 

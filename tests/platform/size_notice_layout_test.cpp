@@ -1,4 +1,4 @@
-#include "platform/size_notice_layout.h"
+#include "platform/terminal/size_notice_layout.h"
 
 #include <gtest/gtest.h>
 

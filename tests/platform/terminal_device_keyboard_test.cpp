@@ -19,9 +19,9 @@
 
 #include "platform/device.h"
 #include "platform/key_codes.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal_device.h"
-#include "platform/terminal_keyboard_protocol.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminal_keyboard_protocol.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The terminal device on a pseudo-terminal the test opens itself: modes,
 // the bytes of taking and leaving the screen, keys, sizes, signals.
-#include "platform/terminal_device.h"
+#include "platform/terminal/terminal_device.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal_modes.h"
+#include "platform/terminal/terminal_modes.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 // below say (the writer erases in colour only where the terminal has bce,
 // and after a clear it sends every cell), and wraps after the last column as
 // xterm does, or at once for a terminal without xenl.
-#include "platform/terminal_output.h"
+#include "platform/terminal/terminal_output.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen_model.h"
-#include "platform/terminal_glyphs.h"
+#include "platform/terminal/terminal_glyphs.h"
 #include "terminal_model/vt_screen.h"
 
 namespace {

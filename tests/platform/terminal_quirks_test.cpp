@@ -1,7 +1,7 @@
 // What each real terminal description gets: the system's own terminfo
 // entries are loaded by name, and the sequences and quirks the output writer
 // will use are checked against what those terminals do.
-#include "platform/terminal_quirks.h"
+#include "platform/terminal/terminal_quirks.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/terminal_caps.h"
+#include "platform/terminal/terminal_caps.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-#include "platform/terminal_modes.h"
+#include "platform/terminal/terminal_modes.h"
 
 // Each asks the program to end, as the signal would end it.
 inline constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2};

@@ -1,4 +1,4 @@
-#include "platform/swallowed_replies.h"
+#include "platform/terminal/swallowed_replies.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/caps_lock_sources.h"
+#include "platform/terminal/caps_lock_sources.h"
 
 #include <fcntl.h>
 #include <glob.h>

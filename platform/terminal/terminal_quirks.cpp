@@ -1,4 +1,4 @@
-#include "platform/terminal_quirks.h"
+#include "platform/terminal/terminal_quirks.h"
 
 #include <cstring>
 

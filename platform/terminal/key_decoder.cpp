@@ -1,10 +1,10 @@
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/key_report.h"
-#include "platform/key_tables.h"
+#include "platform/terminal/key_report.h"
+#include "platform/terminal/key_tables.h"
 
 namespace {
 

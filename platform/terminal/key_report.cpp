@@ -1,9 +1,9 @@
-#include "platform/key_report.h"
+#include "platform/terminal/key_report.h"
 
 #include <cstring>
 
 #include "platform/key_codes.h"
-#include "platform/key_tables.h"
+#include "platform/terminal/key_tables.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/terminal_caps.h"
+#include "platform/terminal/terminal_caps.h"
 
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>
 
-#include "platform/terminal_quirks.h"
+#include "platform/terminal/terminal_quirks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // keyboard enhancement protocol where the terminal has it
 // (terminal_keyboard_protocol), and the output writer (terminal_output) with
 // what terminfo says (terminal_caps).
-#include "platform/terminal_device.h"
+#include "platform/terminal/terminal_device.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -17,21 +17,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/caps_lock_sources.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/device_waits.h"
-#include "platform/key_decoder.h"
 #include "platform/key_queue.h"
 #include "platform/process_end.h"
 #include "platform/screen_model.h"
-#include "platform/size_notice_layout.h"
-#include "platform/terminal_caps.h"
-#include "platform/terminal_glyphs.h"
-#include "platform/terminal_keyboard_protocol.h"
-#include "platform/terminal_modes.h"
-#include "platform/terminal_output.h"
-#include "platform/terminal_signals.h"
+#include "platform/terminal/caps_lock_sources.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/size_notice_layout.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_glyphs.h"
+#include "platform/terminal/terminal_keyboard_protocol.h"
+#include "platform/terminal/terminal_modes.h"
+#include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_signals.h"
 #include "platform/window_loader.h"
 
 namespace {

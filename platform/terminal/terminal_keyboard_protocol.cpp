@@ -1,4 +1,4 @@
-#include "platform/terminal_keyboard_protocol.h"
+#include "platform/terminal/terminal_keyboard_protocol.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "platform/screen_model.h"
-#include "platform/terminal_caps.h"
-#include "platform/terminal_glyphs.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_glyphs.h"
 
 // Room for a whole screen in the dearest colours, so each update is one write.
 inline constexpr size_t OUTPUT_BUFFER_SIZE = 64 * 1024;

@@ -1,4 +1,4 @@
-#include "platform/key_tables.h"
+#include "platform/terminal/key_tables.h"
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"

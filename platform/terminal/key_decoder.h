@@ -35,7 +35,7 @@
 #include <cstdint>
 
 #include "platform/key_codes.h"
-#include "platform/swallowed_replies.h"
+#include "platform/terminal/swallowed_replies.h"
 
 // How long a pending Esc (or an unfinished sequence) may wait for its next byte.
 inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 25;
