@@ -17,11 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/clock.h"
 #include "platform/device.h"
-#include "platform/device_waits.h"
-#include "platform/key_queue.h"
-#include "platform/process_end.h"
+#include "platform/kit/clock.h"
+#include "platform/kit/device_waits.h"
+#include "platform/kit/key_queue.h"
+#include "platform/kit/process_end.h"
 #include "platform/screen_model.h"
 #include "platform/terminal/caps_lock_sources.h"
 #include "platform/terminal/key_decoder.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/window/tone_wave.h"
 
 #if defined(__SANITIZE_ADDRESS__)

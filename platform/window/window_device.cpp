@@ -10,10 +10,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/clock.h"
-#include "platform/device_waits.h"
-#include "platform/key_queue.h"
-#include "platform/process_end.h"
+#include "platform/kit/clock.h"
+#include "platform/kit/device_waits.h"
+#include "platform/kit/key_queue.h"
+#include "platform/kit/process_end.h"
 #include "platform/window/vga_render.h"
 #include "platform/window/window_audio.h"
 #include "platform/window/window_icon.h"

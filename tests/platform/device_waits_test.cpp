@@ -1,4 +1,4 @@
-#include "platform/device_waits.h"
+#include "platform/kit/device_waits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/key_queue.h"
+#include "platform/kit/key_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process_end.h"
+#include "platform/kit/process_end.h"
 #include "support/pseudo_terminal.h"
 
 namespace {

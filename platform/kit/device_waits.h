@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/key_queue.h"
+#include "platform/kit/key_queue.h"
 
 struct DeviceWaits {
   KeyQueue* keys;

@@ -1,4 +1,4 @@
-#include "platform/visible_delay.h"
+#include "platform/kit/visible_delay.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
-#include "platform/device_waits.h"
+#include "platform/kit/device_waits.h"
 
-#include "platform/visible_delay.h"
+#include "platform/kit/visible_delay.h"
 
 bool device_waits_key_ready(const DeviceWaits& w) {
   return !key_queue_empty(*w.keys) && w.screen_seen();

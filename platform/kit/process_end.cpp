@@ -1,4 +1,4 @@
-#include "platform/process_end.h"
+#include "platform/kit/process_end.h"
 
 #include <pthread.h>
 #include <signal.h>
