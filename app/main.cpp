@@ -7,7 +7,7 @@
 #include "platform/leaving_hook.h"
 #include "platform/locale_text.h"
 #include "platform/terminal/terminal_device.h"
-#include "platform/window_loader.h"
+#include "platform/window/window_loader.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
-#include "platform/window_loader.h"
+#include "platform/window/window_loader.h"
 
 namespace {
 

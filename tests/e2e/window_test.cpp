@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/window/tone_wave.h"
-#include "platform/window/vga_font.h"
-#include "platform/window/vga_render.h"
+#include "platform/window/pure/tone_wave.h"
+#include "platform/window/pure/vga_font.h"
+#include "platform/window/pure/vga_render.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 #include "support/utf8.h"

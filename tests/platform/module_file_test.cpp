@@ -1,7 +1,7 @@
 // A module is looked at before dlopen maps it: a whole shared object of this
 // machine passes; one cut short anywhere, not ELF, of another machine, or no
 // regular file at all is damaged; a path with nothing there is missing.
-#include "platform/module_file.h"
+#include "platform/window/module_file.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/window/tone_wave.h"
+#include "platform/window/pure/tone_wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "platform/window/vga_render.h"
+#include "platform/window/pure/vga_render.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "platform/window/vga_font.h"
+#include "platform/window/pure/vga_font.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/window/window_place.h"
+#include "platform/window/pure/window_place.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/window/vga_render.h"
+#include "platform/window/pure/vga_render.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/window_loader.h"
+#include "platform/window/window_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/leaving_hook.h"
-#include "platform/module_file.h"
-#include "platform/window_module.h"
+#include "platform/window/module_file.h"
+#include "platform/window/window_module.h"
 
 // Where the module is installed, from the folder the program is installed in.
 #ifndef MEMORILUX_MODULE_FROM_BIN

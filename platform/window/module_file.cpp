@@ -1,4 +1,4 @@
-#include "platform/module_file.h"
+#include "platform/window/module_file.h"
 
 #include <fcntl.h>
 #include <link.h>

@@ -1,6 +1,6 @@
-#include "platform/window/window_place.h"
+#include "platform/window/pure/window_place.h"
 
-#include "platform/window/vga_render.h"
+#include "platform/window/pure/vga_render.h"
 
 int window_scale_for_display(int usable_width, int usable_height) {
   int scale = 1;

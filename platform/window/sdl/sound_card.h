@@ -9,17 +9,17 @@
 // How long a tone waits for a card that is being opened: one whose server
 // answers opens in a few milliseconds. A tone shorter than that waits no
 // longer than itself.
-inline constexpr unsigned WINDOW_AUDIO_OPEN_GRACE_MS = 50;
+inline constexpr unsigned SOUND_CARD_OPEN_GRACE_MS = 50;
 
 // Hands a tone of exactly that length to the sound card. True when the card
 // plays it; false when there is none or it isn't ready (still opening after
 // the grace, or held up in its server), at once when it is known to be so.
-bool window_audio_tone(unsigned hertz, unsigned milliseconds);
+bool sound_card_tone(unsigned hertz, unsigned milliseconds);
 
 // The program ends: nothing more is started on the card, and nothing waits
 // for its thread, which may be held up in the sound server.
-void window_audio_close();
+void sound_card_close();
 
 // Whether the card's thread was started: SDL's audio is then its own, and
 // SDL's teardown (which would close the device and wait for it) must leave it.
-bool window_audio_started();
+bool sound_card_started();

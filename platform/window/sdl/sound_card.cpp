@@ -1,4 +1,4 @@
-#include "platform/window/window_audio.h"
+#include "platform/window/sdl/sound_card.h"
 
 #include <SDL.h>
 #include <errno.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/kit/clock.h"
-#include "platform/window/tone_wave.h"
+#include "platform/window/pure/tone_wave.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SANITIZER_REPORTS 1
@@ -182,11 +182,11 @@ void start_card() {
 
 }  // namespace
 
-bool window_audio_tone(unsigned hertz, unsigned milliseconds) {
+bool sound_card_tone(unsigned hertz, unsigned milliseconds) {
   pthread_mutex_lock(&card_lock);
   if (!card.started && !card.failed && !card.ending) start_card();
   uint64_t now = monotonic_ms();
-  bool held_up = card.busy && now - card.busy_since >= WINDOW_AUDIO_OPEN_GRACE_MS;
+  bool held_up = card.busy && now - card.busy_since >= SOUND_CARD_OPEN_GRACE_MS;
   bool played = false;
   if (card.started && !card.failed && !card.ending && !held_up) {
     card.asked = true;
@@ -194,7 +194,7 @@ bool window_audio_tone(unsigned hertz, unsigned milliseconds) {
     card.hertz = hertz;
     card.milliseconds = milliseconds;
     pthread_cond_signal(&card_wakes);
-    timespec until = monotonic_at(now + std::min(milliseconds, WINDOW_AUDIO_OPEN_GRACE_MS));
+    timespec until = monotonic_at(now + std::min(milliseconds, SOUND_CARD_OPEN_GRACE_MS));
     int waited = 0;
     while (!card.taken && !card.failed && waited != ETIMEDOUT)
       waited = pthread_cond_clockwait(&tone_taken, &card_lock, CLOCK_MONOTONIC, &until);
@@ -205,14 +205,14 @@ bool window_audio_tone(unsigned hertz, unsigned milliseconds) {
   return played;
 }
 
-void window_audio_close() {
+void sound_card_close() {
   pthread_mutex_lock(&card_lock);
   card.ending = true;
   pthread_cond_signal(&card_wakes);
   pthread_mutex_unlock(&card_lock);
 }
 
-bool window_audio_started() {
+bool sound_card_started() {
   pthread_mutex_lock(&card_lock);
   bool started = card.started;
   pthread_mutex_unlock(&card_lock);

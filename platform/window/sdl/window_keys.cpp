@@ -1,4 +1,4 @@
-#include "platform/window/window_keys.h"
+#include "platform/window/sdl/window_keys.h"
 
 #include <SDL_keycode.h>
 

@@ -14,12 +14,12 @@
 #include "platform/kit/device_waits.h"
 #include "platform/kit/key_queue.h"
 #include "platform/kit/process_end.h"
-#include "platform/window/vga_render.h"
-#include "platform/window/window_audio.h"
-#include "platform/window/window_icon.h"
-#include "platform/window/window_keys.h"
-#include "platform/window/window_place.h"
-#include "platform/window_module.h"
+#include "platform/window/pure/vga_render.h"
+#include "platform/window/pure/window_place.h"
+#include "platform/window/sdl/sound_card.h"
+#include "platform/window/sdl/window_icon.h"
+#include "platform/window/sdl/window_keys.h"
+#include "platform/window/window_module.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ void toggle_full_screen() {
 // connection can report an error on a request to the window just gone
 // (a wake-up SDL sent it), which Xlib answers by exiting with status 1.
 [[noreturn]] void end_by_closing() {
-  window_audio_close();
+  sound_card_close();
   if (win.leaving) win.leaving();
   std::fflush(nullptr);
   _exit(0);
@@ -321,7 +321,7 @@ void delay(unsigned ms) {
   uint64_t asked = monotonic_ms();
   if (win.tone_pending) {
     win.tone_pending = false;
-    window_audio_tone(win.tone_hertz, ms);
+    sound_card_tone(win.tone_hertz, ms);
   }
   uint64_t spent = monotonic_ms() - asked;
   device_waits_delay(WAITS, spent < ms ? ms - static_cast<unsigned>(spent) : 0);
@@ -417,18 +417,18 @@ const Device* open_window(ScreenModel* model, void (*leaving)(), const char** er
 // end: its teardown would close the device and wait for a sound server that
 // may never answer.
 void close_window() {
-  window_audio_close();
+  sound_card_close();
   if (win.picture) SDL_FreeSurface(win.picture);
   if (win.window) SDL_DestroyWindow(win.window);
   win.picture = nullptr;
   win.window = nullptr;
-  if (window_audio_started())
+  if (sound_card_started())
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   else
     SDL_Quit();
 }
 
-const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, window_audio_tone};
+const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, sound_card_tone};
 
 }  // namespace
 

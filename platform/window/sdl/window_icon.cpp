@@ -1,4 +1,4 @@
-#include "platform/window/window_icon.h"
+#include "platform/window/sdl/window_icon.h"
 
 #include <SDL.h>
 
