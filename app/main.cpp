@@ -26,7 +26,7 @@ bool open_device(const CommandLine& command, bool* window) {
   if (window_error) put_error(window_error);
   if (command.window) return false;
   *window = false;
-  if (terminal_device_open(&error)) return true;
+  if (terminal_device_open(window_sound_card(), &error)) return true;
   put_error(error);
   return false;
 }

@@ -32,7 +32,6 @@
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_signals.h"
-#include "platform/window/window_loader.h"
 
 namespace {
 
@@ -74,6 +73,7 @@ struct Terminal {
   bool keyboard_asked;     // the terminal was asked whether it has the keyboard protocol
   bool keyboard_protocol;  // it has: its flags are pushed while the terminal is taken
   CapsLockSources caps_lock;
+  const SoundCard* sound_card;  // null: the bell rings for every tone
   bool tone_pending;
   unsigned tone_hertz;
 };
@@ -403,7 +403,7 @@ void delay(unsigned ms) {
   uint64_t asked = monotonic_ms();
   if (tty.tone_pending) {
     tty.tone_pending = false;
-    if (!sound_card_tone(tty.tone_hertz, ms)) ring_bell(ms);
+    if (!tty.sound_card || !tty.sound_card->tone(tty.tone_hertz, ms)) ring_bell(ms);
   }
   uint64_t spent = monotonic_ms() - asked;
   device_waits_delay(WAITS, spent < ms ? ms - static_cast<unsigned>(spent) : 0);
@@ -454,11 +454,12 @@ const Device TERMINAL_DEVICE = {enter_full_screen,
 
 }  // namespace
 
-bool terminal_device_open(const char** error_message) {
-  return terminal_device_open_fds(STDIN_FILENO, STDOUT_FILENO, error_message);
+bool terminal_device_open(const SoundCard* sound_card, const char** error_message) {
+  return terminal_device_open_fds(STDIN_FILENO, STDOUT_FILENO, sound_card, error_message);
 }
 
-bool terminal_device_open_fds(int in_fd, int out_fd, const char** error_message) {
+bool terminal_device_open_fds(int in_fd, int out_fd, const SoundCard* sound_card,
+                              const char** error_message) {
   static bool close_at_exit = false;
   if (tty.opened) return true;
   if (!isatty(in_fd) || !isatty(out_fd)) {
@@ -483,6 +484,7 @@ bool terminal_device_open_fds(int in_fd, int out_fd, const char** error_message)
   }
   tty.in_fd = in_fd;
   tty.out_fd = out_fd;
+  tty.sound_card = sound_card;
   tty.set_up = tty.full_screen = tty.taken = tty.too_small = tty.tone_pending = false;
   tty.stops = 0;
   terminal_modes_save(tty.modes, in_fd);

@@ -164,9 +164,19 @@ void window_device_close() {
   loaded.module->close_window();
 }
 
+namespace {
+
 // The module keeps to itself why a tone isn't played: no card, or one not
 // ready yet; it answers at once once it knows there is none.
 bool sound_card_tone(unsigned hertz, unsigned milliseconds) {
   if (loaded.sound_card < 0) loaded.sound_card = session_is_local() && load_module() ? 1 : 0;
   return loaded.sound_card == 1 && loaded.module->sound_card_tone(hertz, milliseconds);
+}
+
+const SoundCard SOUND_CARD = {sound_card_tone};
+
+}  // namespace
+
+const SoundCard* window_sound_card() {
+  return &SOUND_CARD;
 }

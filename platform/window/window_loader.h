@@ -2,6 +2,8 @@
 // terminal edition never pays for SDL.
 #pragma once
 
+#include "platform/sound_card.h"
+
 // True when the program was started with neither standard input nor standard
 // output a terminal but with a graphical display, as a desktop launcher does.
 bool window_wanted_by_default();
@@ -12,8 +14,6 @@ bool window_wanted_by_default();
 bool window_device_open(const char** error_message);
 void window_device_close();
 
-// Starts a tone through the sound card for a local session (not over SSH);
-// false when there is none or it isn't ready, so the caller rings the bell
-// instead. Never waits on the card beyond a brief grace while it opens, at
-// most the tone's length; the caller waits through what is left of it.
-bool sound_card_tone(unsigned hertz, unsigned milliseconds);
+// The sound card for a local session (not over SSH), loaded with the module
+// at its first tone: a tone is refused when there is none.
+const SoundCard* window_sound_card();

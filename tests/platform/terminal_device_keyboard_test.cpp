@@ -61,7 +61,7 @@ class PlayedTerminal : public ::testing::Test {
       }
     });
     const char* error = nullptr;
-    ASSERT_TRUE(terminal_device_open_fds(slave, slave, &error)) << error;
+    ASSERT_TRUE(terminal_device_open_fds(slave, slave, nullptr, &error)) << error;
   }
 
   void TearDown() override {

@@ -79,7 +79,7 @@ TEST_P(Refusals, OpenAnswersWhyItCannotWork) {
   ASSERT_EQ(pipe(p), 0);
   int in = c.terminal ? pty.slave : p[0], out = c.terminal ? pty.slave : p[1];
   const char* error = nullptr;
-  EXPECT_FALSE(terminal_device_open_fds(in, out, &error));
+  EXPECT_FALSE(terminal_device_open_fds(in, out, nullptr, &error));
   ASSERT_NE(error, nullptr);
   EXPECT_NE(std::string(error).find(c.message_part), std::string::npos) << error;
   close(p[0]);
@@ -110,7 +110,7 @@ class DeviceOnPty : public testing::Test {
     ASSERT_GE(pty.slave, 0);
     shell_modes = terminal_modes_of(pty.slave);
     const char* error = nullptr;
-    ASSERT_TRUE(terminal_device_open_fds(pty.slave, pty.slave, &error)) << error;
+    ASSERT_TRUE(terminal_device_open_fds(pty.slave, pty.slave, nullptr, &error)) << error;
     screen_model_reset(screen_model());
     pty.start_reading();
   }
@@ -239,7 +239,7 @@ void become_terminals_job(PseudoTerminal& pty) {
 void open_full_screen_as_job(PseudoTerminal& pty) {
   become_terminals_job(pty);
   const char* error = nullptr;
-  if (!terminal_device_open_fds(pty.slave, pty.slave, &error)) _exit(99);
+  if (!terminal_device_open_fds(pty.slave, pty.slave, nullptr, &error)) _exit(99);
   device().enter_full_screen();
 }
 
