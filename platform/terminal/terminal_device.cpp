@@ -1,8 +1,8 @@
-// The terminal device wires the platform's units to one terminal: its modes
+// The terminal device wires its units to one terminal: its modes
 // (terminal_modes), the signals (terminal_signals), the keys (key_decoder into
-// key_queue), the waits every device shares (device_waits), the size notice
-// (size_notice_layout), the Caps Lock sources (caps_lock_sources), the
-// keyboard enhancement protocol where the terminal has it
+// key_queue), the waits and tones every real device shares (kit_device), the
+// size notice (size_notice_layout), the Caps Lock sources (caps_lock_sources),
+// the keyboard enhancement protocol where the terminal has it
 // (terminal_keyboard_protocol), and the output writer (terminal_output) with
 // what terminfo says (terminal_caps).
 #include "platform/terminal/terminal_device.h"
@@ -21,6 +21,7 @@
 #include "platform/kit/clock.h"
 #include "platform/kit/device_waits.h"
 #include "platform/kit/key_queue.h"
+#include "platform/kit/kit_device.h"
 #include "platform/kit/process_end.h"
 #include "platform/screen_model.h"
 #include "platform/terminal/caps_lock_sources.h"
@@ -74,8 +75,6 @@ struct Terminal {
   bool keyboard_protocol;  // it has: its flags are pushed while the terminal is taken
   CapsLockSources caps_lock;
   const SoundCard* sound_card;  // null: the bell rings for every tone
-  bool tone_pending;
-  unsigned tone_hertz;
 };
 
 Terminal tty;
@@ -358,16 +357,9 @@ unsigned stops() {
   return tty.stops;
 }
 
-const DeviceWaits WAITS = {&tty.keys, present, pump_input, screen_seen, stops, monotonic_ms};
-
-int read_key() {
-  return device_waits_read_key(WAITS);
-}
-
 // Follows Caps Lock by polling only where it can change without input.
-bool key_waiting() {
-  return device_waits_key_waiting(WAITS,
-                                  caps_lock_needs_polling(tty.caps_lock) ? KEY_POLL_WAIT_MS : -1);
+int key_poll_ms() {
+  return caps_lock_needs_polling(tty.caps_lock) ? KEY_POLL_WAIT_MS : -1;
 }
 
 bool caps_lock() {
@@ -376,21 +368,12 @@ bool caps_lock() {
 
 // ---- tones ----------------------------------------------------------------
 
-void tone_start(unsigned hertz) {
-  tty.tone_pending = true;
-  tty.tone_hertz = hertz;
-}
-
-void tone_stop() {
-  tty.tone_pending = false;
-}
-
 // Rings the bell for a tone that has just started; some terminals (the Linux
 // console) can give the bell the tone's pitch and length.
-void ring_bell(unsigned ms) {
+void ring_bell(unsigned hertz, unsigned ms) {
   if (!tty.taken) return;
   if (tty.caps.bell_tone)
-    output_bytes(tty.out, terminfo_params(tty.caps.bell_tone, static_cast<int>(tty.tone_hertz),
+    output_bytes(tty.out, terminfo_params(tty.caps.bell_tone, static_cast<int>(hertz),
                                           static_cast<int>(ms)));
   output_bytes(tty.out, tty.caps.bel ? tty.caps.bel : "\a");
   output_flush(tty.out);
@@ -398,16 +381,12 @@ void ring_bell(unsigned ms) {
 
 // The bell rings where no sound card plays the tone, or while it isn't
 // ready; the card's opening, if any, is part of the wait.
-void delay(unsigned ms) {
-  present();  // the screen first, then the tone that goes with it
-  uint64_t asked = monotonic_ms();
-  if (tty.tone_pending) {
-    tty.tone_pending = false;
-    if (!tty.sound_card || !tty.sound_card->tone(tty.tone_hertz, ms)) ring_bell(ms);
-  }
-  uint64_t spent = monotonic_ms() - asked;
-  device_waits_delay(WAITS, spent < ms ? ms - static_cast<unsigned>(spent) : 0);
+void sound_tone(unsigned hertz, unsigned ms) {
+  if (!tty.sound_card || !tty.sound_card->tone(hertz, ms)) ring_bell(hertz, ms);
 }
+
+const KitDevice KIT = {
+    {&tty.keys, present, pump_input, screen_seen, stops, monotonic_ms}, key_poll_ms, sound_tone};
 
 // ---- full screen --------------------------------------------------------
 
@@ -441,16 +420,9 @@ void service() {
   handle_signals();
 }
 
-const Device TERMINAL_DEVICE = {enter_full_screen,
-                                leave_full_screen,
-                                read_key,
-                                key_waiting,
-                                caps_lock,
-                                tone_start,
-                                tone_stop,
-                                delay,
-                                pc_ticks_since_midnight,
-                                service};
+const Device TERMINAL_DEVICE = {
+    enter_full_screen, leave_full_screen, kit_read_key, kit_key_waiting,         caps_lock,
+    kit_tone_start,    kit_tone_stop,     kit_delay,    pc_ticks_since_midnight, service};
 
 }  // namespace
 
@@ -485,7 +457,7 @@ bool terminal_device_open_fds(int in_fd, int out_fd, const SoundCard* sound_card
   tty.in_fd = in_fd;
   tty.out_fd = out_fd;
   tty.sound_card = sound_card;
-  tty.set_up = tty.full_screen = tty.taken = tty.too_small = tty.tone_pending = false;
+  tty.set_up = tty.full_screen = tty.taken = tty.too_small = false;
   tty.stops = 0;
   terminal_modes_save(tty.modes, in_fd);
   crash_restore_prepare(out_fd, nullptr, 0, tty.modes);
@@ -505,6 +477,7 @@ bool terminal_device_open_fds(int in_fd, int out_fd, const SoundCard* sound_card
   tty.opened = true;
   if (!close_at_exit) std::atexit(terminal_device_close);
   close_at_exit = true;
+  kit_device_bind(&KIT);
   device_install(&TERMINAL_DEVICE);
   return true;
 }

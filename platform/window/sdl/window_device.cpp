@@ -13,6 +13,7 @@
 #include "platform/kit/clock.h"
 #include "platform/kit/device_waits.h"
 #include "platform/kit/key_queue.h"
+#include "platform/kit/kit_device.h"
 #include "platform/kit/process_end.h"
 #include "platform/window/pure/vga_render.h"
 #include "platform/window/pure/window_place.h"
@@ -63,8 +64,6 @@ struct Window {
   KeyQueue keys;
   WindowKeyboard keyboard;
   void (*leaving)();  // what the program does when it is left: run before the window ends it
-  bool tone_pending;
-  unsigned tone_hertz;
 };
 
 Window win;
@@ -271,6 +270,8 @@ void pump(int timeout_ms) {
   present();
 }
 
+// Only time the window can be seen counts in a delay, so a number stands for
+// its whole second even if the window was minimised meanwhile.
 bool shown_on_desktop() {
   return (SDL_GetWindowFlags(win.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
@@ -289,43 +290,21 @@ unsigned no_stops() {
   return 0;
 }
 
-const DeviceWaits WAITS = {&win.keys, present, pump, shown_on_desktop, no_stops, monotonic_ms};
-
-int read_key() {
-  return device_waits_read_key(WAITS);
-}
-
-bool key_waiting() {
-  return device_waits_key_waiting(WAITS, KEY_POLL_WAIT_MS);
+int key_poll_ms() {
+  return KEY_POLL_WAIT_MS;
 }
 
 bool caps_lock() {
   return window_caps_lock(static_cast<uint16_t>(SDL_GetModState()));
 }
 
-void tone_start(unsigned hertz) {
-  win.tone_pending = true;
-  win.tone_hertz = hertz;
+// Silent where the sound card isn't ready.
+void sound_tone(unsigned hertz, unsigned ms) {
+  sound_card_tone(hertz, ms);
 }
 
-void tone_stop() {
-  win.tone_pending = false;
-}
-
-// The tone starts with the wait it goes with, silent where the sound card
-// isn't ready; the card's opening, if any, is part of the wait. Only time
-// the window can be seen counts, so a number stands for its whole second
-// even if the window was minimised meanwhile.
-void delay(unsigned ms) {
-  present();
-  uint64_t asked = monotonic_ms();
-  if (win.tone_pending) {
-    win.tone_pending = false;
-    sound_card_tone(win.tone_hertz, ms);
-  }
-  uint64_t spent = monotonic_ms() - asked;
-  device_waits_delay(WAITS, spent < ms ? ms - static_cast<unsigned>(spent) : 0);
-}
+const KitDevice KIT = {
+    {&win.keys, present, pump, shown_on_desktop, no_stops, monotonic_ms}, key_poll_ms, sound_tone};
 
 void service() {
   SDL_Event e;
@@ -333,16 +312,9 @@ void service() {
   present();
 }
 
-const Device WINDOW_DEVICE = {enter_full_screen,
-                              leave_full_screen,
-                              read_key,
-                              key_waiting,
-                              caps_lock,
-                              tone_start,
-                              tone_stop,
-                              delay,
-                              pc_ticks_since_midnight,
-                              service};
+const Device WINDOW_DEVICE = {
+    enter_full_screen, leave_full_screen, kit_read_key, kit_key_waiting,         caps_lock,
+    kit_tone_start,    kit_tone_stop,     kit_delay,    pc_ticks_since_midnight, service};
 
 // ---- opening and closing ------------------------------------------------
 
@@ -409,6 +381,7 @@ const Device* open_window(ScreenModel* model, void (*leaving)(), const char** er
   key_queue_clear(win.keys);
   window_keys_clear(win.keyboard);
   win.stale = true;
+  kit_device_bind(&KIT);
   SDL_StartTextInput();
   return &WINDOW_DEVICE;
 }
