@@ -268,34 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
             {'A'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct TextCase {
-  const char* name;
-  const char* utf8;
-  std::vector<int> codes;
-};
-
-class WindowText : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(WindowText, GivesCodePage437Codes) {
-  const TextCase& c = GetParam();
-  int out[8];
-  int n = window_text_codes(c.utf8, out, 8);
-  EXPECT_EQ(std::vector<int>(out, out + n), c.codes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Text, WindowText,
-    ::testing::Values(TextCase{"Digit", "7", {'7'}}, TextCase{"Letter", "q", {'q'}},
-                      TextCase{"EnyeIs164", "ñ", {164}}, TextCase{"CapitalEnye", "Ñ", {165}},
-                      TextCase{"ComposedAcute", "á", {160}},
-                      TextCase{"InvertedQuestion", "¿", {168}},
-                      TextCase{"EuroIsUnmappable", "€", {KEY_UNMAPPABLE}},
-                      TextCase{"PictureIsUnmappable", "☺", {KEY_UNMAPPABLE}},
-                      TextCase{"SeveralComposed", "añ€", {'a', 164, KEY_UNMAPPABLE}},
-                      TextCase{"BrokenByteIsUnmappable", "\xC3", {KEY_UNMAPPABLE}},
-                      TextCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(WindowModifiers, CapsLockAndFullScreenToggle) {
   EXPECT_TRUE(window_caps_lock(KMOD_CAPS));
   EXPECT_TRUE(window_caps_lock(KMOD_CAPS | KMOD_NUM | KMOD_LSHIFT));

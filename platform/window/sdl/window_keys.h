@@ -8,7 +8,8 @@
 // Where the desktop knows best what a key means (the keypad: Num Lock; the
 // right Alt: AltGr or Alt), the text decides. The desktop sends a press's
 // text right after the press, so the text that belongs to a press is the
-// event that follows it.
+// event that follows it. Typed text gives its characters' codes
+// (platform/window/pure/typed_text.h).
 #pragma once
 
 #include <cstdint>
@@ -48,11 +49,6 @@ int window_keys_settle(WindowKeyboard& k, int* out);
 // comes as typed text, as the keypad's digits do while Num Lock is on), a
 // key that has no code with these modifiers, or a modifier key.
 int window_key_code(int32_t sdl_key, uint16_t sdl_mod);
-
-// The codes of typed text (UTF-8, one or more characters composed by the
-// desktop): each character's code page 437 code, or KEY_UNMAPPABLE when the
-// code page lacks it. Answers how many codes it stored (at most max).
-int window_text_codes(const char* utf8, int* out, int max);
 
 // The Caps Lock state in SDL's modifier state.
 bool window_caps_lock(uint16_t sdl_mod);
