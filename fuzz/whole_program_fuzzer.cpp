@@ -32,7 +32,7 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/screen_model.h"
 #include "platform/scripted/scripted_device.h"
-#include "support/session.h"
+#include "support/app/session.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/message_lines.h"

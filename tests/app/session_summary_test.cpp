@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/scripted/scripted_device.h"
-#include "support/app_fixture.h"
-#include "support/session.h"
+#include "support/app/app_fixture.h"
+#include "support/app/session.h"
 #include "toolkit/keyboard.h"
 
 namespace {

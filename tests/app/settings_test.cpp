@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/app_fixture.h"
-#include "support/temp_folder.h"
+#include "support/app/app_fixture.h"
+#include "support/common/temp_folder.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit_state.h"
 

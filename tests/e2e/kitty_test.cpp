@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "support/kitty_session.h"
-#include "support/tmux_session.h"
+#include "support/e2e/kitty_session.h"
+#include "support/e2e/tmux_session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/device.h"
 #include "platform/keyboard.h"
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"

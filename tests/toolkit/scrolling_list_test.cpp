@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/menus.h"
 #include "toolkit/screen.h"
 
