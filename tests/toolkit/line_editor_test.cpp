@@ -148,10 +148,7 @@ TEST_F(LineEditor, RefusedKeysBeepWhenSoundIsOnAndChangeNothing) {
     EXPECT_EQ(s.seen[1].cursor_col, COLUMN + 1);
     EXPECT_EQ(std::string(s.result.get()), "ab");
     EXPECT_EQ(scripted_tones().size(), sound ? refused.size() : 0u);
-    for (const ToneRecord& t : scripted_tones()) {
-      EXPECT_EQ(t.hertz, 50u);
-      EXPECT_EQ(t.milliseconds, 100u);
-    }
+    EXPECT_EQ(refusals(), static_cast<int>(scripted_tones().size()));
   }
 }
 

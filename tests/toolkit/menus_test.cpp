@@ -22,12 +22,6 @@ const char* const LETTERS[] = {">Alfa", ">Bravo", ">Charlie", ">Delta", ">Eco", 
 const char* const BAR_HELP = "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve";
 const char* const LIST_HELP = "ENTER: acepta. ESC: anula. ARRIBA, ABAJO: mueve";
 
-int reject_beeps() {
-  int n = 0;
-  for (const ToneRecord& t : scripted_tones()) n += t.hertz == 50 && t.milliseconds == 100;
-  return n;
-}
-
 // The texts' first n entries, ended by a null pointer.
 std::vector<const char*> first_items(const char* const* texts, int n) {
   std::vector<const char*> out(texts, texts + n);
@@ -84,7 +78,7 @@ Outcome run_keys(const std::vector<int>& keys, const std::function<int32_t()>& c
   });
   int32_t result = call();
   scripted_on_starved({});
-  return {result, reject_beeps()};
+  return {result, refusals()};
 }
 
 int32_t main_bar(int32_t initial) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "support/common/contract.h"
 #include "support/terminal/key_decoding.h"
 
 namespace {
@@ -158,7 +159,7 @@ struct TimedCase {
 };
 
 TEST(KeyDecoder, PausesDecideWhatEscStartsAndSequencesSpreadOverReads) {
-  const uint64_t T = KEY_SEQUENCE_TIMEOUT_MS;
+  const uint64_t T = contract::ESC_WAIT_MS;
   const std::string long_csi = "\033[" + std::string(100, '2');
   const TimedCase cases[] = {
       {"a pause just too short keeps the sequence",
@@ -185,16 +186,17 @@ TEST(KeyDecoder, PausesDecideWhatEscStartsAndSequencesSpreadOverReads) {
 }
 
 TEST(KeyDecoder, LoneEscWaitsExactlyTheTimeout) {
+  constexpr int WAIT = contract::ESC_WAIT_MS;
   KeyDecoder d;
   key_decoder_reset(d);
   EXPECT_EQ(key_decoder_wait_ms(d, START_MS), -1);
   EXPECT_TRUE(decoder_feed(d, "\033", START_MS).empty());
-  EXPECT_EQ(key_decoder_wait_ms(d, START_MS), KEY_SEQUENCE_TIMEOUT_MS);
-  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 10), KEY_SEQUENCE_TIMEOUT_MS - 10);
-  EXPECT_TRUE(decoder_expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS - 1).empty());
-  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), 0);
-  EXPECT_EQ(decoder_expire(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), KeyCodes{KEY_ESC});
-  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + KEY_SEQUENCE_TIMEOUT_MS), -1);
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS), WAIT);
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + 10), WAIT - 10);
+  EXPECT_TRUE(decoder_expire(d, START_MS + WAIT - 1).empty());
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + WAIT), 0);
+  EXPECT_EQ(decoder_expire(d, START_MS + WAIT), KeyCodes{KEY_ESC});
+  EXPECT_EQ(key_decoder_wait_ms(d, START_MS + WAIT), -1);
 }
 
 TEST(KeyDecoder, LearnedSequencesWinOverTheBuiltInOnes) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/window/pure/vga_font.h"
+#include "support/common/contract.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, VgaCursor,
                                            CursorCase{"StartAfterEndHides", 9, 3, true, -1, -1},
                                            CursorCase{"NormalShapeIsTheUnderline",
                                                       CURSOR_NORMAL_START, CURSOR_NORMAL_END, true,
-                                                      VGA_UNDERLINE_START, VGA_UNDERLINE_END},
+                                                      contract::VGA_NORMAL_CURSOR_FIRST_LINE,
+                                                      contract::VGA_NORMAL_CURSOR_LAST_LINE},
                                            CursorCase{"EndBeyondCellIsCut", 12, 31, true, 12, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
