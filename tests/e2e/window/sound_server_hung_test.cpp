@@ -21,6 +21,7 @@
 #include "support/common/processes.h"
 #include "support/common/temp_folder.h"
 #include "support/common/xvfb.h"
+#include "support/e2e/missing_tool.h"
 #include "support/e2e/tmux_session.h"
 #include "support/e2e/window_program.h"
 
@@ -149,7 +150,7 @@ class HungServerInTheWindow : public ::testing::TestWithParam<Ending> {
   WindowProgram game;
 
   void SetUp() override {
-    if (!xvfb_start(xvfb, 800, 600)) GTEST_SKIP() << "Xvfb can't be started";
+    if (!xvfb_start(xvfb, 800, 600)) END_FOR_WANT_OF_TOOL("Xvfb can't be started");
   }
   void TearDown() override {
     window_program_stop(game);

@@ -7,25 +7,19 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "support/common/contract.h"
 #include "support/common/temp_folder.h"
+#include "support/e2e/disk_audio.h"
 #include "support/e2e/tmux_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr size_t SAMPLES_PER_MS = 48;  // the tone's rate: 48000 a second
 // What SDL's disk driver writes on standard error when it opens.
 constexpr const char* SOUND_LIBRARY_NOTE = "disk i/o audio driver";
-
-// Sounding samples (non-zero 16-bit values) in the file SDL wrote, if any.
-size_t sounding_samples(const std::string& path) {
-  std::string bytes = read_file(path);
-  size_t count = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) count += bytes[i] != 0 || bytes[i + 1] != 0;
-  return count;
-}
 
 class TerminalSound : public ::testing::TestWithParam<bool> {
  protected:
@@ -39,8 +33,9 @@ class TerminalSound : public ::testing::TestWithParam<bool> {
   void TearDown() override { tmux_stop(tmux); }
 };
 
-// With sound on, a refused key in the main bar: a tenth of a second of tone
-// on the card in a local session, none (the bell instead) over SSH.
+// With sound on, a refused key in the main bar: its tone on the card in a
+// local session, at its pitch and for its length; none (the bell instead)
+// over SSH.
 TEST_P(TerminalSound, RefusedKeyPlaysOnTheCardOnlyInALocalSession) {
   bool over_ssh = GetParam();
   std::ofstream(folder + "/Memori.cnf") << "Sonido S\n";
@@ -57,13 +52,11 @@ TEST_P(TerminalSound, RefusedKeyPlaysOnTheCardOnlyInALocalSession) {
   ASSERT_TRUE(tmux_wait_gone(tmux, "Salida"));
   std::this_thread::sleep_for(300ms);  // nor on the shell's screen after it
   EXPECT_FALSE(tmux_wait_for(tmux, SOUND_LIBRARY_NOTE, 0ms));
-  size_t sounding = sounding_samples(audio);
-  if (over_ssh) {
-    EXPECT_EQ(sounding, 0u);
-  } else {
-    EXPECT_GE(sounding, 100 * SAMPLES_PER_MS - 16);  // less the ramps' zero crossings
-    EXPECT_LE(sounding, 100 * SAMPLES_PER_MS);
-  }
+  std::vector<int16_t> samples = disk_audio_samples(audio);
+  if (over_ssh)
+    EXPECT_EQ(sound_in(samples).length, 0u);
+  else
+    EXPECT_TRUE(holds_one_tone(samples, contract::REFUSED_TONE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, TerminalSound, ::testing::Values(false, true),

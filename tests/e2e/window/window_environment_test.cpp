@@ -11,6 +11,7 @@
 
 #include "support/common/temp_folder.h"
 #include "support/common/xvfb.h"
+#include "support/e2e/missing_tool.h"
 #include "support/e2e/window_program.h"
 
 namespace {
@@ -25,7 +26,7 @@ class WindowEnvironment : public ::testing::Test {
   std::string errors;
 
   void SetUp() override {
-    if (!xvfb_start(xvfb, 800, 600)) GTEST_SKIP() << "Xvfb can't be started";
+    if (!xvfb_start(xvfb, 800, 600)) END_FOR_WANT_OF_TOOL("Xvfb can't be started");
     errors = folder.path + "/errores";
   }
   void TearDown() override {

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/window/pure/tone_wave.h"
 #include "platform/window/pure/vga_font.h"
 #include "platform/window/pure/vga_render.h"
+#include "support/common/contract.h"
 #include "support/common/temp_folder.h"
 #include "support/common/utf8.h"
 #include "support/common/xvfb.h"
+#include "support/e2e/disk_audio.h"
+#include "support/e2e/missing_tool.h"
 #include "support/e2e/tmux_session.h"
 #include "support/e2e/window_program.h"
 
@@ -101,7 +103,7 @@ class WindowEndToEnd : public ::testing::Test {
   std::string audio_file;
 
   void SetUp() override {
-    if (!xvfb_start(xvfb, XVFB_WIDTH, XVFB_HEIGHT)) GTEST_SKIP() << "Xvfb can't be started";
+    if (!xvfb_start(xvfb, XVFB_WIDTH, XVFB_HEIGHT)) END_FOR_WANT_OF_TOOL("Xvfb can't be started");
     audio_file = folder.path + "/audio.raw";
   }
   void TearDown() override {
@@ -284,14 +286,7 @@ class WindowEndToEnd : public ::testing::Test {
   // Closes the game and checks that it sounded one refused key's tone.
   void expect_one_refusal();
 
-  std::vector<int16_t> audio_samples() {
-    std::string bytes = read_file(audio_file);
-    std::vector<int16_t> samples(bytes.size() / 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                        (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-    return samples;
-  }
+  std::vector<int16_t> audio_samples() { return disk_audio_samples(audio_file); }
 };
 
 TEST_F(WindowEndToEnd, ScaledWindowShowsTheTitleInRedAndTheMenuFrameInGreen) {
@@ -422,39 +417,10 @@ TEST_F(WindowEndToEnd, SigtermEndsItAsTheTerminalEditionDoes) {
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
-// The stretch of the file between its first and last sounding samples.
-struct Sound {
-  size_t first = 0, length = 0;
-  size_t half_periods = 0;
-};
-
-Sound sound_in(const std::vector<int16_t>& s) {
-  Sound out;
-  size_t first = s.size(), last = 0;
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] != 0) {
-      if (first == s.size()) first = i;
-      last = i;
-    }
-  if (first == s.size()) return out;
-  out.first = first;
-  out.length = last - first + 1;
-  int sign = 0;
-  for (size_t i = first; i <= last; ++i) {
-    int now = s[i] > 0 ? 1 : s[i] < 0 ? -1 : 0;
-    if (now != 0 && now != sign) ++out.half_periods;
-    if (now != 0) sign = now;
-  }
-  return out;
-}
-
 void WindowEndToEnd::expect_one_refusal() {
   close_by_window_manager();
   ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
-  Sound sound = sound_in(audio_samples());
-  // 100 ms at 48000 samples a second, less the ramps' silent end samples.
-  EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(100), 4);
-  EXPECT_EQ(sound.half_periods, 10u) << "five periods of 50 Hz";
+  EXPECT_TRUE(holds_one_tone(audio_samples(), contract::REFUSED_TONE));
 }
 
 TEST_F(WindowEndToEnd, RefusedKeySounds50HzForATenthOfASecond) {
@@ -474,9 +440,7 @@ TEST_F(WindowEndToEnd, SpaceNoticeSounds100HzForOneSecond) {
   ASSERT_TRUE(wait_anywhere("Salida"));
   close_by_window_manager();
   ASSERT_EQ(WEXITSTATUS(wait_exit()), 0) << read_file(folder.path + "/stderr.txt");
-  Sound sound = sound_in(audio_samples());
-  EXPECT_NEAR(static_cast<double>(sound.length), tone_sample_count(1000), 4);
-  EXPECT_EQ(sound.half_periods, 200u) << "a hundred periods of 100 Hz";
+  EXPECT_TRUE(holds_one_tone(audio_samples(), contract::NOTICE_TONE));
 }
 
 TEST_F(WindowEndToEnd, SoundOffIsSilence) {
