@@ -12,9 +12,12 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/screen_model.h"
+#include "platform/sound_card.h"
 #include "support/terminal/pseudo_terminal.h"
 
 namespace {
@@ -223,6 +226,59 @@ TEST_F(DeviceOnPty, AFullKeyQueueLeavesTheRestOfTheInputInTheTerminal) {
   typist.join();
   EXPECT_EQ(got, keys) << "nothing dropped, nothing out of order";
 }
+
+// ---- tones ------------------------------------------------------------------
+
+// The sound card the program's entry hands the device, as a fake that keeps
+// the tones it is given and takes them or not.
+std::vector<std::pair<unsigned, unsigned>> card_tones;
+bool card_takes = false;
+
+bool card_tone(unsigned hertz, unsigned milliseconds) {
+  card_tones.push_back({hertz, milliseconds});
+  return card_takes;
+}
+
+const SoundCard CARD = {card_tone};
+
+struct ToneCase {
+  const char* name;
+  const SoundCard* card;
+  bool card_takes;
+  bool bell;
+};
+
+class Tones : public DeviceOnPty, public testing::WithParamInterface<ToneCase> {};
+
+// A tone goes to the sound card with its delay's length; the bell rings only
+// where the card refuses it, or there is none.
+TEST_P(Tones, TheCardPlaysWhatItTakesAndTheBellRingsForTheRest) {
+  const ToneCase& c = GetParam();
+  terminal_device_close();
+  const char* error = nullptr;
+  ASSERT_TRUE(terminal_device_open_fds(pty.slave, pty.slave, c.card, &error)) << error;
+  card_tones.clear();
+  card_takes = c.card_takes;
+  device().enter_full_screen();
+  ASSERT_TRUE(pty.wait_for(TAKE));
+  size_t before = pty.output().size();
+  device().tone_start(440);
+  device().delay_ms(20);
+  device().tone_stop();
+  device().leave_full_screen();
+  ASSERT_TRUE(pty.wait_for(LEAVE, before));
+  std::string during = pty.output().substr(before);
+  EXPECT_EQ(during.substr(0, during.find(LEAVE)).find('\a') != std::string::npos, c.bell);
+  using Played = std::vector<std::pair<unsigned, unsigned>>;
+  const Played played = c.card ? Played{{440, 20}} : Played{};
+  EXPECT_EQ(card_tones, played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, Tones,
+                         testing::Values(ToneCase{"NoCard", nullptr, false, true},
+                                         ToneCase{"CardRefuses", &CARD, false, true},
+                                         ToneCase{"CardTakes", &CARD, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- in a child, which the signals end -------------------------------------
 
