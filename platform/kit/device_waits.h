@@ -1,12 +1,12 @@
-// The waits of the Device record (platform/device.h), written once for every
-// device. Each shows the model before it waits (present-before-wait), so what
+// The waits of the Device record (platform/device.h), written once for the
+// real devices. Each shows the model before it waits (present-before-wait), so what
 // the user sees is never behind what the program did; a key is handed over
 // only while the screen can be seen (keys typed while a notice stands in for
 // it wait in the queue); a delay counts only time the screen was seen
 // (visible_delay.h).
 //
-// A device fills in the hooks with its own functions and calls these from its
-// Device record's read_key, key_waiting and delay_ms.
+// A device fills in the hooks with its own functions; kit_device.h calls
+// these for its Device record's read_key, key_waiting and delay_ms.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The keys a device has read but the program has not yet asked for, oldest
-// first. Any device keeps one: the terminal fills it from the bytes it
-// decodes, a window from its key events.
+// first. Each real device keeps one: the terminal fills it from the bytes it
+// decodes, the window from its key events.
 //
 // It is bounded, and a device keeps to one of two ways when it fills:
 // - A device whose input can wait where it is (the terminal's bytes in the

@@ -1,5 +1,6 @@
-// Ending the process as a signal would have, for any device: once the device
-// has given back what it took, the signal's own default action ends it.
+// Ending the process as a signal would have, for the terminal and the window
+// alike: once the device has given back what it took, the signal's own
+// default action ends it.
 #pragma once
 
 // Ends the process as the signal would have (its default action, or exit

@@ -1,7 +1,7 @@
 // A delay that counts only the time the screen could be seen, so that a
 // number shown for a second is seen for a second: time while the program is
 // stopped, or while its screen doesn't fit (and a notice stands in for it),
-// doesn't use the delay up. Any device runs it in its wait loop:
+// doesn't use the delay up. A device runs it in its wait loop:
 //
 //   VisibleDelay d;
 //   visible_delay_start(d, ms, now_ms());
@@ -11,7 +11,7 @@
 //     visible_delay_count(d, now_ms(), seen && <it still could, throughout>);
 //   }
 //
-// device_waits.h has that loop written once for every device.
+// device_waits.h has that loop written once for the real devices.
 #pragma once
 
 #include <cstdint>

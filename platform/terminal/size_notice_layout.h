@@ -1,8 +1,8 @@
-// The notice shown in place of the screen while the device's area is smaller
-// than the 80x25 screen, laid out for any device: the first of its versions
-// whose word-wrapped rows fit the area (the last one cut when none does),
-// centred. The texts are plain ASCII, so a device can draw them in whatever
-// way it draws text.
+// The notice the terminal shows in place of the screen while it is smaller
+// than the 80x25 screen, laid out apart from the bytes that draw it: the first
+// of its versions whose word-wrapped rows fit the terminal (the last one cut
+// when none does), centred. The texts are plain ASCII, which any terminal
+// can show.
 #pragma once
 
 #include "platform/screen_model.h"

@@ -34,8 +34,8 @@ void draw_cell(const ScreenCell& cell, int row, int col, uint32_t* pixels) {
 bool vga_cursor_lines(const ScreenModel& m, int* first, int* last) {
   if (cursor_is_hidden(m)) return false;
   if (m.cursor_start == CURSOR_NORMAL_START && m.cursor_end == CURSOR_NORMAL_END) {
-    *first = VGA_UNDERLINE_START;
-    *last = VGA_UNDERLINE_END;
+    *first = VGA_NORMAL_CURSOR_FIRST_LINE;
+    *last = VGA_NORMAL_CURSOR_LAST_LINE;
     return true;
   }
   *first = m.cursor_start & LAST_SCAN_LINE;

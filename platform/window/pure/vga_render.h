@@ -17,9 +17,10 @@ inline constexpr int VGA_PIXELS = VGA_WIDTH * VGA_HEIGHT;
 inline constexpr uint8_t VGA_LINE_GRAPHICS_FIRST = 0xC0;
 inline constexpr uint8_t VGA_LINE_GRAPHICS_LAST = 0xDF;
 
-// The cursor as text mode 3 shows the BIOS's normal underline shape.
-inline constexpr int VGA_UNDERLINE_START = 13;
-inline constexpr int VGA_UNDERLINE_END = 14;
+// The VGA's normal cursor: the scan lines text mode 3 shows for the BIOS's
+// normal shape (the two lines under the character).
+inline constexpr int VGA_NORMAL_CURSOR_FIRST_LINE = 13;
+inline constexpr int VGA_NORMAL_CURSOR_LAST_LINE = 14;
 
 // The 16 colours as 0xRRGGBB, from the VGA's levels 0x00, 0x55, 0xAA, 0xFF.
 extern const uint32_t VGA_PALETTE[16];
