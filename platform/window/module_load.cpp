@@ -29,9 +29,6 @@ constexpr const char* MESSAGE_OTHER_VERSION =
 constexpr const char* MESSAGE_MISSING_LIBRARY =
     "memorilux: la ventana no se puede cargar (%s): falta SDL2 u otra biblioteca que necesita.";
 
-// How the dynamic loader says that a library the module needs is missing.
-constexpr const char* DLERROR_NO_LIBRARY = "cannot open shared object file";
-
 struct Loaded {
   bool tried;
   void* handle;
@@ -81,9 +78,13 @@ const WindowModule* load_module() {
   }
   loaded.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!loaded.handle) {
+    // The dynamic loader names the file at fault first: the module itself
+    // (damaged, or built for other libraries), or a library it needs that
+    // is missing or broken.
     const char* why = dlerror();
-    bool no_library = why && std::strstr(why, DLERROR_NO_LIBRARY);
-    say(no_library ? MESSAGE_MISSING_LIBRARY : MESSAGE_DAMAGED_MODULE, path);
+    bool module_at_fault =
+        why && std::strncmp(why, path.c_str(), path.size()) == 0 && why[path.size()] == ':';
+    say(module_at_fault ? MESSAGE_DAMAGED_MODULE : MESSAGE_MISSING_LIBRARY, path);
     return nullptr;
   }
   auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(loaded.handle, WINDOW_MODULE_ENTRY));
