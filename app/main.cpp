@@ -7,8 +7,8 @@
 #include "app/startup.h"
 #include "platform/leaving_hook.h"
 #include "platform/locale_text.h"
-#include "platform/terminal_device.h"
-#include "platform/window_loader.h"
+#include "platform/terminal/terminal_device.h"
+#include "platform/window/window_loader.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool open_device(const CommandLine& command, bool* window) {
   if (window_error) put_error(window_error);
   if (command.window) return false;
   *window = false;
-  if (terminal_device_open(&error)) return true;
+  if (terminal_device_open(window_sound_card(), &error)) return true;
   put_error(error);
   return false;
 }

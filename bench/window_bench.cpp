@@ -22,9 +22,9 @@
 
 #include "bench/report.h"
 #include "bench/scenarios.h"
-#include "support/shell_command.h"
-#include "support/waiting.h"
-#include "support/xvfb.h"
+#include "support/common/shell_command.h"
+#include "support/common/waiting.h"
+#include "support/common/xvfb.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "app/settings.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/scripted_device.h"
-#include "support/session.h"
+#include "platform/scripted/scripted_device.h"
+#include "support/app/session.h"
 #include "toolkit/memory.h"
 #include "toolkit/text_files.h"
 #include "toolkit/toolkit_state.h"

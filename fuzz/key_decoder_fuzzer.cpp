@@ -19,7 +19,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/key_codes.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

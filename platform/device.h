@@ -1,6 +1,10 @@
-// The seam between the screen model and the world. The terminal device shows
-// the model on a real terminal; the scripted device plays keys from a queue on
-// a virtual clock for tests. Nothing above the platform can tell them apart.
+// The seam between the screen model and the world: the record a device fills
+// in. The terminal device (platform/terminal) shows the model on a real
+// terminal; the window device (platform/window, a module loaded only when
+// wanted) shows it as the VGA's text mode in a window; the scripted device
+// (platform/scripted) plays keys from a queue on a virtual clock for tests.
+// Nothing above the platform can tell them apart: the program's entry opens
+// one, which installs itself here.
 #pragma once
 
 #include <cstdint>

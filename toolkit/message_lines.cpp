@@ -14,9 +14,6 @@ namespace {
 constexpr int INDICATOR_COLUMN = 71;
 constexpr uint8_t MESSAGE_WIDTH = 80;
 
-constexpr uint16_t NOTICE_TONE_HZ = 100;
-constexpr double NOTICE_TONE_SECONDS = 1.0;
-
 const char* const YES_NO_HELP = "ENTER, s: Sí.  ESC, n: No"_cp437;
 const char* const WAIT_SUFFIX = "... ";
 const char* const WAIT_HELP = "Espera un momento, por favor.";

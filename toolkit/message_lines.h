@@ -2,8 +2,14 @@
 // line editor's indicators.
 #pragma once
 
+#include <cstdint>
+
 inline constexpr int MESSAGE_FIRST_ROW = 22;
 inline constexpr int MESSAGE_SECOND_ROW = 23;
+
+// The tone of a red notice.
+inline constexpr uint16_t NOTICE_TONE_HZ = 100;
+inline constexpr double NOTICE_TONE_SECONDS = 1.0;
 
 void clear_message_lines(int background);
 bool ask_yes_no(const char* question);

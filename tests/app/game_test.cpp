@@ -12,7 +12,7 @@
 
 #include "app/settings.h"
 #include "platform/screen_model.h"
-#include "support/app_fixture.h"
+#include "support/app/app_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/toolkit_state.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "screens_at_keys.h"
-#include "support/app_fixture.h"
+#include "support/app/app_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"

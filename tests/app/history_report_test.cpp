@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "support/environment.h"
-#include "support/temp_folder.h"
+#include "support/common/environment.h"
+#include "support/common/temp_folder.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 
 #include "app/session_summary.h"
 #include "app/settings.h"
-#include "platform/scripted_device.h"
-#include "support/app_fixture.h"
-#include "support/child_process.h"
-#include "support/environment.h"
-#include "support/session.h"
-#include "support/temp_folder.h"
+#include "platform/scripted/scripted_device.h"
+#include "support/app/app_fixture.h"
+#include "support/app/session.h"
+#include "support/common/child_process.h"
+#include "support/common/environment.h"
+#include "support/common/temp_folder.h"
 #include "toolkit/keyboard.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/screen_model.h"
-#include "support/app_fixture.h"
-#include "support/session.h"
-#include "support/temp_folder.h"
+#include "support/app/app_fixture.h"
+#include "support/app/session.h"
+#include "support/common/temp_folder.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/settings.h"
 #include "screens_at_keys.h"
-#include "support/app_fixture.h"
+#include "support/app/app_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"

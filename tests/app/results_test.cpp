@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
-#include "support/app_fixture.h"
+#include "support/app/app_fixture.h"
 #include "toolkit/screen.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
-#include "platform/scripted_device.h"
+#include "platform/scripted/scripted_device.h"
 
 inline std::vector<ScreenModel> screens_at_keys(const std::vector<int>& keys,
                                                 const std::function<void()>& run) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_device.h"
-#include "support/app_fixture.h"
-#include "support/session.h"
+#include "platform/scripted/scripted_device.h"
+#include "support/app/app_fixture.h"
+#include "support/app/session.h"
 #include "toolkit/keyboard.h"
 
 namespace {

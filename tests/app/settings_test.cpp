@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/app_fixture.h"
-#include "support/temp_folder.h"
+#include "support/app/app_fixture.h"
+#include "support/common/temp_folder.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit_state.h"
 
@@ -119,8 +119,7 @@ TEST_F(Settings, SoundTakesEffectForTheNoticesThatFollow) {
   load_settings("Memori.cnf");
   EXPECT_EQ(notices, (std::vector<std::string>{unrecognised(1), unrecognised(3), unrecognised(5)}));
   ASSERT_EQ(scripted_tones().size(), 1u);
-  EXPECT_EQ(scripted_tones()[0].hertz, 100u);
-  EXPECT_EQ(scripted_tones()[0].milliseconds, 1000u);
+  EXPECT_TRUE(is_notice(scripted_tones()[0]));
 }
 
 TEST_F(Settings, UnreadableFileIsReportedOnceAndChangesNothing) {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "support/app_fixture.h"
-#include "support/session.h"
-#include "support/temp_folder.h"
+#include "support/app/app_fixture.h"
+#include "support/app/session.h"
+#include "support/common/temp_folder.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/message_lines.h"

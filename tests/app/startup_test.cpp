@@ -9,8 +9,8 @@
 
 #include "app/settings.h"
 #include "platform/bios.h"
-#include "support/app_fixture.h"
-#include "support/temp_folder.h"
+#include "support/app/app_fixture.h"
+#include "support/common/temp_folder.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit_state.h"
 

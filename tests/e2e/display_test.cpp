@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "support/tmux_session.h"
+#include "support/e2e/tmux_session.h"
 
 using namespace std::chrono_literals;
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "support/processes.h"
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/common/processes.h"
+#include "support/common/temp_folder.h"
+#include "support/e2e/tmux_session.h"
 
 namespace {
 

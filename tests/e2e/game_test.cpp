@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/tmux_session.h"
+#include "support/e2e/tmux_session.h"
 
 namespace {
 

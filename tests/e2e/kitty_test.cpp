@@ -15,8 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "support/kitty_session.h"
-#include "support/tmux_session.h"
+#include "support/e2e/kitty_session.h"
+#include "support/e2e/missing_tool.h"
+#include "support/e2e/tmux_session.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class KittyEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     std::string why;
-    if (!kitty_start(kitty, &why)) GTEST_SKIP() << "kitty cannot start here: " << why;
+    if (!kitty_start(kitty, &why)) END_FOR_WANT_OF_TOOL("kitty cannot start here: " + why);
   }
   void TearDown() override { kitty_stop(kitty); }
 

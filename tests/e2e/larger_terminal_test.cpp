@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/tmux_session.h"
+#include "support/e2e/tmux_session.h"
 
 namespace {
 

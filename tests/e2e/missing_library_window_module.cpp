@@ -1,7 +1,7 @@
 // A window module that needs a library the system doesn't have, as the real
 // one does where SDL2 isn't installed: the program must say that a library is
 // missing, not that its module is damaged.
-#include "platform/window_module.h"
+#include "platform/window/window_module.h"
 
 int missing_library_answer();  // in a library that is never installed
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/tmux_session.h"
+#include "support/e2e/tmux_session.h"
 
 class Startup : public ::testing::Test {
  protected:

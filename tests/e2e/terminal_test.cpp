@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
-#include "support/tmux_session.h"
+#include "support/common/temp_folder.h"
+#include "support/e2e/tmux_session.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
-#include "support/scripted.h"
+#include "support/platform/scripted.h"
 
 namespace {
 

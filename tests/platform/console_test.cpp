@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/scripted.h"
+#include "support/platform/scripted.h"
 
 namespace {
 

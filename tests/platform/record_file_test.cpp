@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/environment.h"
-#include "support/temp_folder.h"
+#include "support/common/child_process.h"
+#include "support/common/environment.h"
+#include "support/common/temp_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "support/environment.h"
+#include "support/common/environment.h"
 
 TEST(WallClock, LocalTimeIsUtcMovedByTheZonesOffset) {
   struct Case {

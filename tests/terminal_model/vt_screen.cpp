@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "support/utf8.h"
+#include "support/common/utf8.h"
 
 // Where the bytes stand between sequences, as far as telling when a
 // character has been written needs (for wrapping at once).

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
@@ -96,10 +96,7 @@ TEST_F(Chooser, RefusedKeysBeepWhenSoundIsOnAndChangeNothing) {
     EXPECT_EQ(std::memcmp(r.seen[0].cells, r.seen[1].cells, sizeof r.seen[0].cells), 0);
     EXPECT_EQ(field(r.seen[1]), "  4");
     EXPECT_EQ(scripted_tones().size(), sound ? refused.size() : 0u);
-    for (const ToneRecord& t : scripted_tones()) {
-      EXPECT_EQ(t.hertz, 50u);
-      EXPECT_EQ(t.milliseconds, 100u);
-    }
+    EXPECT_EQ(refusals(), static_cast<int>(scripted_tones().size()));
   }
 }
 

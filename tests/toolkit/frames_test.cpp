@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/memory.h"
 
 namespace {

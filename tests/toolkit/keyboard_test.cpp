@@ -7,7 +7,8 @@
 
 #include "platform/bios.h"
 #include "platform/speaker.h"
-#include "support/toolkit_fixture.h"
+#include "support/common/contract.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/toolkit_state.h"
 
 namespace {
@@ -20,7 +21,9 @@ std::vector<std::pair<unsigned, unsigned>> tones() {
   return out;
 }
 
-const std::vector<std::pair<unsigned, unsigned>> TWO_REJECTIONS = {{50, 100}, {50, 100}};
+constexpr contract::Tone REFUSED = contract::REFUSED_TONE;
+const std::vector<std::pair<unsigned, unsigned>> TWO_REJECTIONS = {
+    {REFUSED.hertz, REFUSED.milliseconds}, {REFUSED.hertz, REFUSED.milliseconds}};
 
 }  // namespace
 
@@ -59,7 +62,7 @@ TEST_F(Keyboard, WaitKeyInSetRefusesOtherKeysWithABeep) {
     EXPECT_EQ(toolkit_state.last_key, KEY_ENTER);
     EXPECT_EQ(script_keys_left(), 1u);  // the key after the accepted one stays
     EXPECT_EQ(tones(), sound ? TWO_REJECTIONS : decltype(tones()){});
-    EXPECT_EQ(scripted_clock_ms(), sound ? 200u : 0u);
+    EXPECT_EQ(scripted_clock_ms(), sound ? 2 * REFUSED.milliseconds : 0u);
   }
 }
 
@@ -100,10 +103,7 @@ TEST_F(Keyboard, RefusedBurstsHoldTheProgramForAboutASecondOfTones) {
       delay_ms(b.pause_ms);
     }
     EXPECT_EQ(scripted_tones().size(), c.tones);
-    for (const ToneRecord& t : scripted_tones()) {
-      EXPECT_EQ(t.hertz, 50u);
-      EXPECT_EQ(t.milliseconds, 100u);
-    }
+    EXPECT_EQ(refusals(), static_cast<int>(c.tones));
   }
 }
 
@@ -136,7 +136,8 @@ TEST_F(Keyboard, PollKeyInSet) {
   script_keys({KEY_PGDN, KEY_ESC});
   EXPECT_EQ(poll_key_in_set(ENTER_OR_ESC), 0);  // refused, but read
   EXPECT_EQ(toolkit_state.last_key, KEY_PGDN);
-  EXPECT_EQ(tones(), (decltype(tones()){{50, 100}}));
+  EXPECT_EQ(scripted_tones().size(), 1u);
+  EXPECT_EQ(refusals(), 1);
   EXPECT_EQ(poll_key_in_set(ENTER_OR_ESC), KEY_ESC);
   EXPECT_EQ(toolkit_state.last_key, KEY_ESC);
   EXPECT_EQ(script_keys_left(), 0u);

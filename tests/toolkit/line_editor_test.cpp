@@ -8,7 +8,7 @@
 
 #include "platform/device.h"
 #include "platform/keyboard.h"
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
@@ -148,10 +148,7 @@ TEST_F(LineEditor, RefusedKeysBeepWhenSoundIsOnAndChangeNothing) {
     EXPECT_EQ(s.seen[1].cursor_col, COLUMN + 1);
     EXPECT_EQ(std::string(s.result.get()), "ab");
     EXPECT_EQ(scripted_tones().size(), sound ? refused.size() : 0u);
-    for (const ToneRecord& t : scripted_tones()) {
-      EXPECT_EQ(t.hertz, 50u);
-      EXPECT_EQ(t.milliseconds, 100u);
-    }
+    EXPECT_EQ(refusals(), static_cast<int>(scripted_tones().size()));
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/strings.h"
 
 class Memory : public ToolkitTest {};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/menu_keys.h"
 #include "toolkit/text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/memory.h"
 #include "toolkit/menu_keys.h"
 #include "toolkit/text.h"
@@ -21,12 +21,6 @@ const char* const LETTERS[] = {">Alfa", ">Bravo", ">Charlie", ">Delta", ">Eco", 
 
 const char* const BAR_HELP = "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve";
 const char* const LIST_HELP = "ENTER: acepta. ESC: anula. ARRIBA, ABAJO: mueve";
-
-int reject_beeps() {
-  int n = 0;
-  for (const ToneRecord& t : scripted_tones()) n += t.hertz == 50 && t.milliseconds == 100;
-  return n;
-}
 
 // The texts' first n entries, ended by a null pointer.
 std::vector<const char*> first_items(const char* const* texts, int n) {
@@ -84,7 +78,7 @@ Outcome run_keys(const std::vector<int>& keys, const std::function<int32_t()>& c
   });
   int32_t result = call();
   scripted_on_starved({});
-  return {result, reject_beeps()};
+  return {result, refusals()};
 }
 
 int32_t main_bar(int32_t initial) {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "support/toolkit_fixture.h"
+#include "support/common/contract.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
@@ -80,7 +81,8 @@ TEST_F(MessageLines, AskYesNoAnswersAndRefusesOtherKeys) {
     rounds.install();
     EXPECT_EQ(ask_yes_no("¿Quieres abandonar esta partida?"_cp437), a.yes) << a.key;
     EXPECT_EQ(toolkit_state.last_key, a.key);
-    EXPECT_EQ(tones(), (Tones{{50, 100}, {50, 100}, {50, 100}})) << a.key;
+    EXPECT_EQ(scripted_tones().size(), 3u) << a.key;
+    EXPECT_EQ(refusals(), 3) << a.key;
     ASSERT_EQ(rounds.seen.size(), 2u);
     EXPECT_TRUE(same_cells(rounds.seen[0], rounds.seen[1])) << "refused keys changed the screen";
     EXPECT_TRUE(is_blank_box(22, 0, 23, 79, 0)) << a.key;
@@ -150,7 +152,10 @@ TEST_F(MessageLines, NoticeSpaceIsRedBeepsAndWaitsForSpace) {
   rounds.install();
   show_notice_space("Falta memoria");
   EXPECT_EQ(toolkit_state.last_key, KEY_SPACE);
-  EXPECT_EQ(tones(), (Tones{{100, 1000}, {50, 100}, {50, 100}, {50, 100}}));
+  constexpr contract::Tone NOTICE = contract::NOTICE_TONE;
+  ASSERT_EQ(scripted_tones().size(), 4u);
+  EXPECT_EQ(tones()[0], (std::pair{NOTICE.hertz, NOTICE.milliseconds}));
+  EXPECT_EQ(refusals(), 3);
   // The long tone sounds once the notice is drawn, before any key is read.
   EXPECT_EQ(scripted_tones()[0].started_at_ms, 0u);
   const ScreenModel& shown = rounds.seen.at(0);

@@ -7,7 +7,7 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/memory.h"
 #include "toolkit/toolkit_state.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/menus.h"
 #include "toolkit/screen.h"
 
@@ -60,12 +60,6 @@ const char* const SCROLL_HELP = "ENTER: acepta. ESC: anula. ARRIBA, ABAJO, REPAG
   return ::testing::AssertionSuccess();
 }
 
-int reject_beeps() {
-  int n = 0;
-  for (const ToneRecord& t : scripted_tones()) n += t.hertz == 50 && t.milliseconds == 100;
-  return n;
-}
-
 struct Step {
   int key;  // 0 for the screen on entry
   const char* picture;
@@ -108,7 +102,7 @@ class ScrollingList : public ToolkitTest {
     scripted_on_starved({});
     EXPECT_EQ(next, w.steps.size());
     EXPECT_EQ(result, w.result);
-    EXPECT_EQ(reject_beeps(), w.beeps);
+    EXPECT_EQ(refusals(), w.beeps);
     EXPECT_TRUE(list_shows(w.rows, w.final_picture));
     EXPECT_TRUE(is_blank_box(22, 0, 23, 79, 0));
     EXPECT_TRUE(cursor_is_hidden(screen_model()));

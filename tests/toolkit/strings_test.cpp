@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/text.h"
 
 class Strings : public ToolkitTest {};

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
-#include "support/toolkit_fixture.h"
+#include "support/common/temp_folder.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/keyboard.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "support/toolkit_fixture.h"
+#include "support/toolkit/toolkit_fixture.h"
 #include "toolkit/memory.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"

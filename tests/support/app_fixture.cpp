@@ -1,9 +1,0 @@
-#include "support/app_fixture.h"
-
-#include "app/settings.h"
-
-void AppTest::SetUp() {
-  ToolkitTest::SetUp();
-  difficulty = 0;
-  history_enabled = false;
-}

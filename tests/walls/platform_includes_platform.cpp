@@ -1,2 +1,0 @@
-// Compiles with the platform's include directories: the platform sees its own headers.
-#include "platform/screen_model.h"
