@@ -18,6 +18,7 @@
 #include "platform/device.h"
 #include "platform/screen_model.h"
 #include "platform/sound_card.h"
+#include "support/common/environment.h"
 #include "support/terminal/pseudo_terminal.h"
 
 namespace {
@@ -37,28 +38,6 @@ void put_text(int row, int col, const char* text) {
     m.cells[row][col + i] = ScreenCell{static_cast<uint8_t>(text[i]), 7};
 }
 
-// An environment variable set for one test.
-struct Env {
-  std::string name;
-  std::string before;
-  bool had;
-  Env(const char* n, const char* value) : name(n) {
-    const char* v = std::getenv(n);
-    had = v != nullptr;
-    if (had) before = v;
-    if (value)
-      setenv(n, value, 1);
-    else
-      unsetenv(n);
-  }
-  ~Env() {
-    if (had)
-      setenv(name.c_str(), before.c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
-
 // ---- opening -------------------------------------------------------------
 
 struct RefusalCase {
@@ -76,7 +55,7 @@ class Refusals : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusals, OpenAnswersWhyItCannotWork) {
   const RefusalCase& c = GetParam();
-  Env term("TERM", c.term);
+  ScopedVariable term("TERM", c.term);
   PseudoTerminal pty;
   int p[2];
   ASSERT_EQ(pipe(p), 0);
@@ -102,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DeviceOnPty : public testing::Test {
  protected:
-  Env term{"TERM", TERM};
+  ScopedVariable term{"TERM", TERM};
   // The lights of this machine's keyboards, if it has any, would be a Caps
   // Lock source; as over SSH, there is none.
-  Env remote{"SSH_CONNECTION", "10.0.0.1 50000 10.0.0.2 22"};
+  ScopedVariable remote{"SSH_CONNECTION", "10.0.0.1 50000 10.0.0.2 22"};
   PseudoTerminal pty;
   std::string shell_modes;
 
@@ -315,7 +294,7 @@ class Endings : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(Endings, EndTheProgramByTheSignalWithTheTerminalGivenBack) {
   const EndingCase& c = GetParam();
-  Env term("TERM", TERM);
+  ScopedVariable term("TERM", TERM);
   PseudoTerminal pty;
   ASSERT_GE(pty.slave, 0);
   std::string shell_modes = terminal_modes_of(pty.slave);
@@ -356,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Endings,
                          });
 
 TEST(DeviceSuspended, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
-  Env term("TERM", TERM);
+  ScopedVariable term("TERM", TERM);
   PseudoTerminal pty;
   ASSERT_GE(pty.slave, 0);
   std::string shell_modes = terminal_modes_of(pty.slave);
