@@ -39,11 +39,12 @@ constexpr const char* MESSAGE_NO_RESOURCES =
 
 // The VGA's cursor: 16 frames on and 16 off at 70 Hz.
 constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
-// How long a key-waiting test waits for an event before it answers no. Every
-// key, Caps Lock included, and every focus change is an event that ends the
-// wait at once, so a polling prompt follows Caps Lock at once while waking
-// only ten times a second.
-constexpr int KEY_POLL_WAIT_MS = 100;
+// How long a key-waiting test waits for an event before it answers no: until
+// one comes. Every key, Caps Lock included, and every focus change is an
+// event that ends the wait at once (SDL learns Caps Lock's state from no
+// other), so a polling prompt follows Caps Lock at once and wakes only for
+// the cursor's blink.
+constexpr int KEY_POLL_WAIT_MS = -1;
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // How long the signal thread waits before it tries again to post its event
