@@ -1,8 +1,10 @@
 // The page's files (platform/files.h): those served beside the page, fetched
-// by the page's script. A file is opened once the server has answered for it
-// and read as its bytes arrive, the program waiting meanwhile with its screen
-// shown. What the server doesn't give as a file is not opened: an error, a
-// page served in its place, a file longer than the page takes.
+// by the page's script. A file opens at once, and is read as its bytes
+// arrive, the program waiting meanwhile with its screen shown: the server is
+// asked while the program says it is reading. What the server doesn't give
+// as a file reads as empty: an error, a page served in its place, a file
+// longer than the page takes; what comes beyond that length, or after the
+// time the page gives a file, is cut.
 #include <emscripten.h>
 #include <sys/types.h>
 
@@ -12,10 +14,9 @@
 #include "platform/device.h"
 #include "platform/files.h"
 
-// The file's handle once the server has answered with it; -1 when it gives
-// no such file.
-EM_ASYNC_JS(int, page_file_open, (const char* name),
-            { return await Module.page.openFile(UTF8ToString(name)); });
+// The handle of the file of that name beside the page.
+EM_JS(int, page_file_open, (const char* name),
+      { return Module.page.openFile(UTF8ToString(name)); });
 
 // Up to size bytes of the file from where the handle stands, once they have
 // arrived: how many, 0 at its end, -1 when the transfer failed.
@@ -48,7 +49,6 @@ int close_served(void* cookie) {
 std::FILE* open_regular_file(const char* name, const char* mode) {
   stay_responsive();
   int handle = page_file_open(name);
-  if (handle < 0) return nullptr;
   cookie_io_functions_t served = {read_served, nullptr, nullptr, close_served};
   std::FILE* stream =
       fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(handle)), mode, served);

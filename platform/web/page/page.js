@@ -77,6 +77,23 @@
   const MODIFIERS = {Shift: 1, Control: 2, Alt: 4, AltGraph: 8, CapsLock: 16};
   const KEY_TAKEN = 1, KEY_FULL_SCREEN = 2;  // web_device.cpp: WebKeyAction
 
+  // Calls the program with the texts as its strings. (Not through ccall:
+  // while the program waits, ccall takes any call for one that waits too.)
+  function withStrings(texts, call) {
+    const strings = texts.map(text => {
+      const size = Module.lengthBytesUTF8(text) + 1;
+      const at = Module._malloc(size);
+      if (at) Module.stringToUTF8(text, at, size);
+      return at;
+    });
+    try {
+      if (strings.every(at => at)) return call(...strings);
+    } finally {
+      strings.forEach(at => Module._free(at));
+    }
+    return 0;
+  }
+
   function modifiers(event) {
     let bits = 0;
     for (const [name, bit] of Object.entries(MODIFIERS))
@@ -88,8 +105,8 @@
     startSound();
     // A key that an input method is composing with is the method's.
     if (!running || event.isComposing || event.keyCode === 229) return;
-    const action = Module.ccall('web_key_down', 'number', ['string', 'string', 'number'],
-                                [event.key, event.code, modifiers(event)]);
+    const action = withStrings([event.key, event.code],
+                               (key, code) => Module._web_key_down(key, code, modifiers(event)));
     if (action === KEY_TAKEN || action === KEY_FULL_SCREEN) event.preventDefault();
     if (action === KEY_FULL_SCREEN && !event.repeat) toggleFullScreen();
     settle();
@@ -103,7 +120,7 @@
     const text = field.value;
     field.value = '';
     if (!running || !text) return;
-    Module.ccall('web_text', null, ['string'], [text]);
+    withStrings([text], Module._web_text);
     settle();
   }
   field.addEventListener('input', event => {
@@ -181,8 +198,8 @@
     advance(file);
   }
 
-  // The file of that name beside the page, fetched once: true once the
-  // server gives it as a file, false when it doesn't.
+  // The file of that name beside the page, fetched once; given settles true
+  // once the server gives it as a file, false when it doesn't.
   function served(name) {
     if (files.has(name)) return files.get(name);
     const file = {bytes: new Uint8Array(FILE_MAX_BYTES), length: 0, done: false, failed: false};
@@ -203,15 +220,16 @@
     return file;
   }
 
-  async function openFile(name) {
-    const file = served(name);
-    if (!(await file.given)) return -1;
-    handles.push({file, at: 0});
+  // A file beside the page opens at once; reading it waits for the server,
+  // and one the server doesn't give reads as empty.
+  function openFile(name) {
+    handles.push({file: served(name), at: 0});
     return handles.length - 1;
   }
 
   async function readFile(handle, size) {
     const h = handles[handle];
+    if (!(await h.file.given)) return new Uint8Array(0);
     while (h.at >= h.file.length && !h.file.done) await h.file.progress;
     if (h.at >= h.file.length && h.file.failed) return null;
     const n = Math.min(size, h.file.length - h.at);

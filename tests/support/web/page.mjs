@@ -6,6 +6,7 @@ import {spawnSync} from 'node:child_process';
 import {existsSync, readFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import path from 'node:path';
+import {after} from 'node:test';
 
 export const PAGE = process.env.MEMORILUX_PAGE || '';
 const CHROMIUM = process.env.MEMORILUX_CHROMIUM || '/usr/bin/chromium';
@@ -66,16 +67,26 @@ export async function servePage({files = {}, routes = {}} = {}) {
     response.end(body);
   });
   await new Promise(listening => server.listen(0, '127.0.0.1', listening));
+  const close = () => new Promise(closed => {
+    server.closeAllConnections();
+    server.close(() => closed());
+  });
+  servers.add(close);
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     asked,
     // The network gone: nothing answers there any more.
-    close: () => new Promise(closed => {
-      server.closeAllConnections();
-      server.close(closed);
-    }),
+    close: () => {
+      servers.delete(close);
+      return close();
+    },
   };
 }
+
+// The servers a failed test left open, closed once its file is done, so that
+// the file ends.
+const servers = new Set();
+after(() => Promise.all([...servers].map(close => close())));
 
 // Opens the page in a context of its own and waits for the program's first
 // screen; script, if given, runs in the page before its own scripts.
@@ -86,6 +97,8 @@ export async function openPage(browser, url, {script, context} = {}) {
   page.on('pageerror', error => page.problems.push(error.message));
   if (script) await page.addInitScript(script);
   await page.goto(url);
+  // The program's readers answer once its WebAssembly is there.
+  await page.waitForFunction(() => window.Module && Module.asm, null, {timeout: WAIT_MS});
   await waitForText(page, TITLE);
   return page;
 }
@@ -172,13 +185,20 @@ const READOUT_BYTES = 80 * 25 * 2 + 5;  // platform/web/pure/screen_readout.h
 // What the canvas shows, and the window's renderer's picture of the screen
 // the page drew last (tests/support/web/screen_picture.cpp), as RGBA bytes.
 export async function canvasAndPicture(page) {
+  // Bytes leave the page as base64: as an array of numbers they take seconds.
   const {canvas, readout} = await page.evaluate(bytes => {
+    const base64 = data => {
+      let text = '';
+      for (let i = 0; i < data.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      return btoa(text);
+    };
     const c = document.getElementById('vga');
     const pixels = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     const at = Module._web_screen_cells();
-    return {canvas: Array.from(pixels), readout: Array.from(Module.HEAPU8.subarray(at, at + bytes))};
+    return {canvas: base64(pixels), readout: base64(Module.HEAPU8.subarray(at, at + bytes))};
   }, READOUT_BYTES);
-  const made = spawnSync(SCREEN_PICTURE, {input: Buffer.from(readout), maxBuffer: 1 << 24});
+  const made = spawnSync(SCREEN_PICTURE, {input: Buffer.from(readout, 'base64'), maxBuffer: 1 << 24});
   if (made.status !== 0) throw new Error(`${SCREEN_PICTURE}: ${made.stderr}`);
-  return {canvas: Buffer.from(canvas), picture: made.stdout};
+  return {canvas: Buffer.from(canvas, 'base64'), picture: made.stdout};
 }
