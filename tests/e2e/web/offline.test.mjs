@@ -1,0 +1,31 @@
+// Once visited the page opens with no network: its service worker keeps its
+// files, and the game plays from them, Memori.cnf's last copy included.
+import assert from 'node:assert/strict';
+import {after, test} from 'node:test';
+
+import {BAR_HELP, catchNumber, cells, openBrowser, openPage, servePage, waitForRow,
+        waitForText} from '../../support/web/page.mjs';
+
+const {browser, skip} = await openBrowser();
+after(() => browser && browser.close());
+
+test('the page reloaded with the network gone still plays', {skip}, async () => {
+  const server = await servePage({files: {'Memori.cnf': 'Dificultad Alta\n'}});
+  const page = await openPage(browser, server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await server.close();
+
+  await page.reload();
+  await waitForText(page, 'Memorilux');
+  await waitForRow(page, 22, BAR_HELP);
+  await page.keyboard.press('o');
+  assert.equal(cells(await waitForText(page, 'Sonido'), 6, 69, 5), 'Alta');
+  await page.keyboard.press('Escape');
+  await waitForRow(page, 22, BAR_HELP);
+  await page.keyboard.press('j');
+  await waitForText(page, 'Debes elegir la longitud del primer número:');
+  await page.keyboard.press('Enter');
+  assert.match(await catchNumber(page), /^[0-9]{6}$/);
+  assert.deepEqual(page.problems, []);
+});
