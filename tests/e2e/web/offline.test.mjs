@@ -1,10 +1,14 @@
 // Once visited the page opens with no network: its service worker keeps its
-// files, and the game plays from them, Memori.cnf's last copy included.
+// files, and the game plays from them, Memori.cnf's last copy included. And
+// the browser offers to install it as an app.
 import assert from 'node:assert/strict';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, cells, openBrowser, openPage, servePage, waitForRow,
-        waitForText} from '../../support/web/page.mjs';
+import {BAR_HELP, catchNumber, cells, openBrowser, openPage, openProfile, servePage, TITLE,
+        waitForRow, waitForText} from '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
@@ -17,7 +21,7 @@ test('the page reloaded with the network gone still plays', {skip}, async () => 
   await server.close();
 
   await page.reload();
-  await waitForText(page, 'Memorilux');
+  await waitForText(page, TITLE);
   await waitForRow(page, 22, BAR_HELP);
   await page.keyboard.press('o');
   assert.equal(cells(await waitForText(page, 'Sonido'), 6, 69, 5), 'Alta');
@@ -28,4 +32,21 @@ test('the page reloaded with the network gone still plays', {skip}, async () => 
   await page.keyboard.press('Enter');
   assert.match(await catchNumber(page), /^[0-9]{6}$/);
   assert.deepEqual(page.problems, []);
+});
+
+test('the browser can install the page as an app', {skip}, async () => {
+  const server = await servePage();
+  const folder = mkdtempSync(path.join(tmpdir(), 'memorilux-profile-'));
+  const context = await openProfile(folder);
+  try {
+    const page = await openPage(browser, server.url, {context});
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+  } finally {
+    await context.close();
+    rmSync(folder, {recursive: true, force: true});
+    await server.close();
+  }
 });

@@ -18,6 +18,10 @@ export const TITLE = 'Memorilux   [ v 2.1 ]';
 export const BAR_HELP = 'Elige una de las opciones';
 const WAIT_MS = 5000, LOOK_EVERY_MS = 10;
 
+// Chromium as root runs without its sandbox, which needs a user of its own.
+const LAUNCH = {executablePath: CHROMIUM,
+                args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []};
+
 // The browser for a file of tests, or why there is none: a suite that can't
 // run is skipped, and fails under CI (CI=true), where everything is there.
 export async function openBrowser() {
@@ -28,14 +32,20 @@ export async function openBrowser() {
   } else {
     try {
       const {chromium} = await import('playwright-core');
-      const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-      browser = await chromium.launch({executablePath: CHROMIUM, args});
+      browser = await chromium.launch(LAUNCH);
     } catch (error) {
       why = `Chromium can't be started through playwright-core: ${error.message.split('\n')[0]}`;
     }
   }
   if (why && IN_CI) throw new Error(`${why} (CI=true: a suite that can't run fails)`);
   return {browser, skip: why || false};
+}
+
+// A browser of its own keeping what pages store in a profile folder, as a
+// player's does (openBrowser's contexts are private windows): its one context.
+export async function openProfile(folder) {
+  const {chromium} = await import('playwright-core');
+  return chromium.launchPersistentContext(folder, LAUNCH);
 }
 
 const TYPES = {
