@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {cells, openBrowser, openPage, playGame, screen, servePage, TITLE, waitForGone,
+import {catchNumber, cells, openBrowser, openPage, playGame, screen, servePage, TITLE, waitForGone,
         waitForText} from '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
@@ -57,5 +57,32 @@ test('a game typed back right and wrong, its table, and the summary on leaving',
   await waitForText(page, TITLE);
   assert.equal(await page.isVisible('#fin'), false);
   assert.deepEqual(page.problems, []);
+  await server.close();
+});
+
+test('a hidden tab doesn\'t use up the number\'s second', {skip}, async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url, {script: () => {
+    window.tabHidden = false;
+    Object.defineProperty(document, 'visibilityState',
+                          {get: () => window.tabHidden ? 'hidden' : 'visible'});
+  }});
+  const hide = hidden => page.evaluate(hidden => {
+    window.tabHidden = hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const shown = async () => cells(await screen(page), 8, 28, 1) === '╔';
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Debes elegir la longitud del primer número:');
+  await page.keyboard.press('Enter');
+  await catchNumber(page);
+  await hide(true);
+  await page.waitForTimeout(1500);
+  assert.ok(await shown(), 'the number stays while the tab is hidden');
+  await hide(false);
+  const back = Date.now();
+  await waitForGone(page, '╔');
+  const seen = Date.now() - back;
+  assert.ok(seen > 100 && seen < 1300, `the number went ${seen} ms after the tab came back`);
   await server.close();
 });

@@ -55,3 +55,28 @@ test('the canvas is the window\'s picture of the same screen', {skip}, async () 
   assert.deepEqual([...phases].sort(), [0, 1], 'the cursor blinks');
   await server.close();
 });
+
+// The largest whole scale that fits under the page's header line, centred; a
+// browser's window smaller than the picture shows all of it, its shape kept.
+const SCALES = [
+  {viewport: {width: 1600, height: 1000}, shown: [1440, 800]},
+  {viewport: {width: 1000, height: 900}, shown: [720, 400]},
+  {viewport: {width: 2400, height: 1300}, shown: [2160, 1200]},
+  {viewport: {width: 360, height: 640}, shown: [360, 200]},
+];
+
+test('the screen is drawn at the largest whole scale that fits', {skip}, async () => {
+  const server = await servePage();
+  for (const {viewport, shown} of SCALES) {
+    const context = await browser.newContext({viewport});
+    const page = await openPage(browser, server.url, {context});
+    const box = await page.locator('#vga').boundingBox();
+    const what = `a window of ${viewport.width}x${viewport.height}`;
+    assert.deepEqual([box.width, box.height], shown, what);
+    assert.ok(Math.abs(box.x + box.width / 2 - viewport.width / 2) <= 1, `${what}: centred`);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('vga'))
+                                               .imageRendering), 'pixelated', what);
+    await context.close();
+  }
+  await server.close();
+});
