@@ -41,6 +41,7 @@ web:
 	@$(WEB_ENV) emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DMEMORILUX_PAGE_DIR=$(CURDIR)/build/web >/dev/null
 	@$(WEB_ENV) cmake --build build/wasm
+	@echo "The page is in build/web: python3 -m http.server -d build/web serves it on http://127.0.0.1:8000/"
 
 # Benchmarks of the real program in a pseudo-terminal, printed as a table
 # (docs/benchmarks.md). COMPARE=path/to/other/memorilux measures another build
