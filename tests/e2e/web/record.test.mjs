@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {cells, openBrowser, openPage, playGame, screen, servePage} from '../../support/web/page.mjs';
+import {cells, openBrowser, openPage, playGame, screen, servePage, waitForText} from
+    '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
@@ -53,5 +54,28 @@ test('with the checkbox on a finished game is kept, and shown after a reload', {
   // The choice is the player's each time the page opens: off again.
   assert.equal(await page.isChecked('#historial'), false);
   assert.deepEqual(page.problems, []);
+  await server.close();
+});
+
+test('with the browser\'s storage full the game goes on, the record kept as it was', {skip},
+     async () => {
+  const server = await servePage();
+  const earlier = `${HEADER}\n2026-01-02T10:00:00+01:00,Baja,3,7,5,6,20,web\n`;
+  const page = await openPage(browser, server.url, {script: `
+    localStorage.setItem('localStorage/memorilux/historial.csv', ${JSON.stringify(earlier)});
+    Storage.prototype.setItem = () => {
+      throw new DOMException('lleno', 'QuotaExceededError');
+    };`});
+  await page.check('#historial');
+  await playGame(page, number => number);
+  await page.keyboard.press('n');
+  await page.keyboard.press('Escape');
+  await waitForText(page, '¿Quieres terminar el programa?');
+  await page.keyboard.press('s');
+  await page.waitForSelector('#fin', {state: 'visible'});
+  assert.match(await page.textContent('#resumen'),
+               / La partida no se guardó en el historial: no queda sitio en el almacenamiento del navegador\.$/);
+  assert.deepEqual(Object.values(await stored(page)), [earlier]);
+  assert.match(await page.textContent('#informe'), /^Historial: 1 partida\./);
   await server.close();
 });
