@@ -1,13 +1,16 @@
 // Once visited the page opens with no network: its service worker keeps its
 // files, and the game plays from them, Memori.cnf's last copy included. And
-// the browser offers to install it as an app.
+// the browser offers to install it as an app. The page in one file opens
+// from the disk.
 import assert from 'node:assert/strict';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, cells, openBrowser, openPage, openProfile, servePage, TITLE,
+import {pathToFileURL} from 'node:url';
+
+import {BAR_HELP, catchNumber, cells, openBrowser, openPage, openProfile, PAGE, servePage, TITLE,
         waitForRow, waitForText} from '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
@@ -49,4 +52,14 @@ test('the browser can install the page as an app', {skip}, async () => {
     rmSync(folder, {recursive: true, force: true});
     await server.close();
   }
+});
+
+test('the page in one file plays from the disk', {skip}, async () => {
+  const page = await openPage(browser, pathToFileURL(path.join(PAGE, 'memorilux.html')).href);
+  await waitForRow(page, 22, BAR_HELP);
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Debes elegir la longitud del primer número:');
+  await page.keyboard.press('Enter');
+  assert.match(await catchNumber(page), /^[0-9]{3}$/);
+  assert.deepEqual(page.problems, []);
 });
