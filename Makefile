@@ -7,7 +7,7 @@ PRESET ?= $(if $(filter true,$(CI)),ci,default)
 RUN_PRESET ?= run
 SHELL := /bin/bash
 
-.PHONY: run test build configure deps clean
+.PHONY: run test build configure deps clean web
 
 deps:
 	@scripts/ensure-deps
@@ -30,6 +30,18 @@ test: build
 
 clean:
 	rm -rf build
+
+# The page (build/web): the game in WebAssembly with the page around it, a
+# folder for any static server (python3 -m http.server -d build/web serves it
+# on http://127.0.0.1:8000/), built in build/wasm with Debian's emscripten,
+# which finds its JavaScript parser among Debian's Node modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/ensure-deps web
+	@$(WEB_ENV) emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DMEMORILUX_PAGE_DIR=$(CURDIR)/build/web >/dev/null
+	@$(WEB_ENV) cmake --build build/wasm
+	@echo "The page is in build/web: python3 -m http.server -d build/web serves it on http://127.0.0.1:8000/"
 
 # Benchmarks of the real program in a pseudo-terminal, printed as a table
 # (docs/benchmarks.md). COMPARE=path/to/other/memorilux measures another build

@@ -99,6 +99,21 @@ std::string reason(RecordFileError error, const std::string& path, const std::st
   return "no se puede escribir en " + path;
 }
 
+// Why the page's record could not be kept: it lives in the browser's
+// storage for the page's site, which has no path a player knows.
+std::string page_reason(RecordFileError error) {
+  switch (error) {
+    case RecordFileError::disk_full:
+      return "no queda sitio en el almacenamiento del navegador";
+    case RecordFileError::no_permission:
+      return "el navegador no deja guardar datos a esta página";
+    case RecordFileError::busy:
+      return "otra pestaña tiene bloqueado el historial";
+    default:
+      return "no se puede guardar en el almacenamiento del navegador";
+  }
+}
+
 std::string games_not_saved() {
   if (session.failed == 0) return "";
   char path[PATH_CAP] = "", folder[PATH_CAP] = "";
@@ -115,7 +130,8 @@ std::string games_not_saved() {
     std::snprintf(head, sizeof head, " %d partidas no se guardaron", session.failed);
   std::string text = head;
   text += " en el historial: ";
-  text += reason(session.last_error, path, folder);
+  text += session.edition == Edition::web ? page_reason(session.last_error)
+                                          : reason(session.last_error, path, folder);
   text += ".";
   return text;
 }

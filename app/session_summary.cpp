@@ -42,13 +42,18 @@ void session_summary_line(const SessionSummary& summary, char* out, int cap) {
                 summary.longest_right, counted(summary.longest_right, "cifra", "cifras"));
 }
 
-void print_session_summary(std::FILE* stream) {
+std::string session_summary_text() {
   char line[SUMMARY_CAP];
   session_summary_line(session_summary, line, SUMMARY_CAP);
-  if (!line[0]) return;
+  if (!line[0]) return "";
   // What the record has to say goes on the same line, before its newline.
   std::string text = line;
   std::size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
   text.insert(end, history_summary_text());
-  put_locale_text(stream, text.c_str());
+  return text;
+}
+
+void print_session_summary(std::FILE* stream) {
+  std::string text = session_summary_text();
+  if (!text.empty()) put_locale_text(stream, text.c_str());
 }

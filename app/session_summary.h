@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct SessionSummary {
   int games_finished;
@@ -27,6 +28,9 @@ void session_summary_add_game(const char* const* proposed, const char* const* an
 // terminator), or an empty text when no game was finished.
 void session_summary_line(const SessionSummary& summary, char* out, int cap);
 
-// Writes the line, if any, on the stream in the locale's character set, with
-// what the record of games has to say about the session added at its end.
+// The line in UTF-8 with its newline, with what the record of games has to
+// say about the session added at its end; empty when no game was finished.
+std::string session_summary_text();
+
+// Writes that line, if any, on the stream in the locale's character set.
 void print_session_summary(std::FILE* stream);

@@ -22,19 +22,20 @@ function(folder_headers target base folder)
 endfunction()
 
 # folder_library(target folder [STATIC|OBJECT] [PIC] [EXCLUDE_FROM_ALL]
-#                [BASE base] [ENTRY file]): the library of base/folder (base:
-# the repository's root), with its headers; ENTRY names a program's entry
-# unit that stays out of it.
+#                [BASE base] [ENTRY file...] [LEAVE_OUT file...]): the library
+# of base/folder (base: the repository's root), with its headers; ENTRY
+# names programs' entry units, LEAVE_OUT units another library of this build
+# stands in for: both stay out of it.
 function(folder_library target folder)
-  cmake_parse_arguments(F "OBJECT;PIC;EXCLUDE_FROM_ALL" "BASE;ENTRY" "" ${ARGN})
+  cmake_parse_arguments(F "OBJECT;PIC;EXCLUDE_FROM_ALL" "BASE" "ENTRY;LEAVE_OUT" ${ARGN})
   if(NOT F_BASE)
     set(F_BASE ${PROJECT_SOURCE_DIR})
   endif()
   folder_headers(${target} ${F_BASE} ${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${F_BASE}/${folder}/*.cpp)
-  if(F_ENTRY)
-    list(REMOVE_ITEM sources ${F_BASE}/${folder}/${F_ENTRY})
-  endif()
+  foreach(unit IN LISTS F_ENTRY F_LEAVE_OUT)
+    list(REMOVE_ITEM sources ${F_BASE}/${folder}/${unit})
+  endforeach()
   set(kind STATIC)
   if(F_OBJECT)
     set(kind OBJECT)
@@ -46,8 +47,9 @@ function(folder_library target folder)
   add_library(${target} ${kind} ${exclude} ${sources})
   target_link_libraries(${target} PUBLIC ${target}_headers)
   # Position-independent and hidden: built once for the program and the
-  # window module, which shows nothing but its entry.
-  if(F_PIC)
+  # window module, which shows nothing but its entry. WebAssembly has no
+  # modules of that kind.
+  if(F_PIC AND NOT EMSCRIPTEN)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endif()

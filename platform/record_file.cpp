@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/files.h"
+#include "platform/record_lines.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ constexpr long LOCK_WAIT_MS = 100;
 constexpr long LOCK_RETRY_NS = 2'000'000;
 constexpr long NS_PER_MS = 1'000'000;
 
-// Header, a newline for a cut last line, the line, and their newlines.
-constexpr std::size_t WRITE_CAP = 2 * (RECORD_LINE_MAX + 1) + 1;
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 
 bool is_absolute(const char* path) {
@@ -117,29 +116,6 @@ bool lock_briefly(int fd) {
   }
 }
 
-// The bytes to write: the header when the file is empty, a newline when its
-// last line was cut, then the line.
-bool compose(int fd, off_t size, const char* header, const char* line, char* out,
-             std::size_t* length) {
-  std::size_t n = 0;
-  auto add = [&](const char* text, std::size_t count) {
-    std::memcpy(out + n, text, count);
-    n += count;
-  };
-  if (size == 0) {
-    add(header, std::strlen(header));
-    add("\n", 1);
-  } else {
-    char last = '\n';
-    if (pread(fd, &last, 1, size - 1) != 1) return false;
-    if (last != '\n') add("\n", 1);
-  }
-  add(line, std::strlen(line));
-  add("\n", 1);
-  *length = n;
-  return true;
-}
-
 RecordFileError write_all(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     ssize_t written = write(fd, bytes, length);
@@ -157,42 +133,12 @@ RecordFileError append_locked(int fd, const char* header, const char* line, int6
   if (!lock_briefly(fd)) return RecordFileError::busy;
   struct stat st {};
   if (fstat(fd, &st) != 0) return RecordFileError::failed;
-  char bytes[WRITE_CAP];
-  std::size_t length = 0;
-  if (!compose(fd, st.st_size, header, line, bytes, &length)) return RecordFileError::failed;
+  char last = '\n';
+  if (st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) != 1) return RecordFileError::failed;
+  char bytes[RECORD_APPEND_CAP];
+  std::size_t length = record_append_bytes(st.st_size, last, header, line, bytes);
   if (size_before) *size_before = st.st_size;
   return write_all(fd, bytes, length);
-}
-
-bool fits_on_one_line(const char* text) {
-  return std::strlen(text) <= RECORD_LINE_MAX && !std::strchr(text, '\n');
-}
-
-// The line being read: its bytes so far, and whether some did not fit.
-struct LineSplitter {
-  char line[RECORD_LINE_MAX + 1];
-  std::size_t length = 0;
-  bool cut = false;
-};
-
-// Hands over each line that ends in the bytes, and keeps the unended rest.
-void split_lines(LineSplitter& s, const char* bytes, std::size_t count, RecordLineHandler on_line,
-                 void* context) {
-  while (count > 0) {
-    const char* end = static_cast<const char*>(std::memchr(bytes, '\n', count));
-    std::size_t piece = end ? static_cast<std::size_t>(end - bytes) : count;
-    std::size_t room = RECORD_LINE_MAX - s.length;
-    std::size_t taken = piece < room ? piece : room;
-    std::memcpy(s.line + s.length, bytes, taken);
-    s.length += taken;
-    s.cut = s.cut || piece > room;
-    if (!end) return;
-    on_line(context, s.line, s.length, !s.cut);
-    s.length = 0;
-    s.cut = false;
-    bytes += piece + 1;
-    count -= piece + 1;
-  }
 }
 
 }  // namespace
@@ -213,7 +159,7 @@ bool user_state_folder(char* out, std::size_t cap) {
 
 RecordFileError record_file_append(const char* folder, const char* name, const char* header,
                                    const char* line, int64_t* size_before) {
-  if (!fits_on_one_line(header) || !fits_on_one_line(line)) return RecordFileError::failed;
+  if (!record_line_fits(header) || !record_line_fits(line)) return RecordFileError::failed;
   char path[PATH_CAP];
   int n = std::snprintf(path, sizeof path, "%s/%s", folder, name);
   if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return RecordFileError::failed;
@@ -234,7 +180,7 @@ RecordFileError record_file_read(const char* path, int64_t limit, RecordLineHand
   int fd = open_regular_descriptor(path, O_RDONLY, 0, &refusal);
   if (fd < 0) return error_of(refusal);
   char chunk[READ_CHUNK];
-  LineSplitter splitter;
+  RecordLineSplitter splitter;
   RecordFileError result = RecordFileError::none;
   uint64_t left = limit < 0 ? UINT64_MAX : static_cast<uint64_t>(limit);
   while (left > 0) {
@@ -243,11 +189,10 @@ RecordFileError record_file_read(const char* path, int64_t limit, RecordLineHand
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) result = RecordFileError::failed;
     if (got <= 0) break;
-    split_lines(splitter, chunk, static_cast<std::size_t>(got), on_line, context);
+    record_lines_split(splitter, chunk, static_cast<std::size_t>(got), on_line, context);
     left -= static_cast<uint64_t>(got);
   }
-  if (result == RecordFileError::none && (splitter.length > 0 || splitter.cut))
-    on_line(context, splitter.line, splitter.length, !splitter.cut);
+  if (result == RecordFileError::none) record_lines_end(splitter, on_line, context);
   close(fd);
   return result;
 }

@@ -1,5 +1,7 @@
 #include "platform/window/pure/vga_render.h"
 
+#include <cstring>
+
 #include "platform/window/pure/vga_font.h"
 
 const uint32_t VGA_PALETTE[16] = {
@@ -29,6 +31,57 @@ void draw_cell(const ScreenCell& cell, int row, int col, uint32_t* pixels) {
   }
 }
 
+// The cursor's scan lines over its cell, in the cell's foreground, when it is
+// on screen, shown and in its "on" half.
+void draw_cursor(const ScreenModel& m, bool cursor_on, uint32_t* pixels) {
+  int first = 0, last = 0;
+  bool on_screen = m.cursor_row >= 0 && m.cursor_row < SCREEN_ROWS && m.cursor_col >= 0 &&
+                   m.cursor_col < SCREEN_COLS;
+  if (!cursor_on || !on_screen || !vga_cursor_lines(m, &first, &last)) return;
+  uint32_t fg = VGA_PALETTE[attr_foreground(m.cells[m.cursor_row][m.cursor_col].attr)];
+  for (int line = first; line <= last; ++line) {
+    uint32_t* p = pixels + (m.cursor_row * VGA_CELL_HEIGHT + line) * VGA_WIDTH +
+                  m.cursor_col * VGA_CELL_WIDTH;
+    for (int x = 0; x < VGA_CELL_WIDTH; ++x) p[x] = fg;
+  }
+}
+
+bool is_cursor_cell(const ScreenModel& m, int row, int col) {
+  return row == m.cursor_row && col == m.cursor_col;
+}
+
+// The cells of m that differ from what is shown, and the cursor's cell where
+// it was and where it is when the cursor changed; the spans drawn, by row.
+int draw_changed_cells(const VgaShown& shown, const ScreenModel& m, bool cursor_on,
+                       uint32_t* pixels, VgaRect* rects) {
+  const ScreenModel& was = shown.model;
+  bool cursor_changed = cursor_on != shown.cursor_on || was.cursor_row != m.cursor_row ||
+                        was.cursor_col != m.cursor_col || was.cursor_start != m.cursor_start ||
+                        was.cursor_end != m.cursor_end;
+  bool cursor_cell_drawn = false;
+  int count = 0;
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    int first = -1, last = -1;
+    for (int col = 0; col < SCREEN_COLS; ++col) {
+      const ScreenCell& a = was.cells[row][col];
+      const ScreenCell& b = m.cells[row][col];
+      bool cursor_cell = is_cursor_cell(m, row, col) || is_cursor_cell(was, row, col);
+      if (a.ch == b.ch && a.attr == b.attr && !(cursor_changed && cursor_cell)) continue;
+      draw_cell(b, row, col, pixels);
+      cursor_cell_drawn = cursor_cell_drawn || is_cursor_cell(m, row, col);
+      if (first < 0) first = col;
+      last = col;
+    }
+    if (first >= 0)
+      rects[count++] = VgaRect{first * VGA_CELL_WIDTH, row * VGA_CELL_HEIGHT,
+                               (last - first + 1) * VGA_CELL_WIDTH, VGA_CELL_HEIGHT};
+  }
+  // The cursor takes the colour of the cell it stands on: drawing the cell
+  // again draws the cursor again.
+  if (cursor_cell_drawn) draw_cursor(m, cursor_on, pixels);
+  return count;
+}
+
 }  // namespace
 
 bool vga_cursor_lines(const ScreenModel& m, int* first, int* last) {
@@ -46,14 +99,20 @@ bool vga_cursor_lines(const ScreenModel& m, int* first, int* last) {
 void vga_render(const ScreenModel& m, bool cursor_on, uint32_t* pixels) {
   for (int row = 0; row < SCREEN_ROWS; ++row)
     for (int col = 0; col < SCREEN_COLS; ++col) draw_cell(m.cells[row][col], row, col, pixels);
-  int first = 0, last = 0;
-  bool on_screen = m.cursor_row >= 0 && m.cursor_row < SCREEN_ROWS && m.cursor_col >= 0 &&
-                   m.cursor_col < SCREEN_COLS;
-  if (!cursor_on || !on_screen || !vga_cursor_lines(m, &first, &last)) return;
-  uint32_t fg = VGA_PALETTE[attr_foreground(m.cells[m.cursor_row][m.cursor_col].attr)];
-  for (int line = first; line <= last; ++line) {
-    uint32_t* p = pixels + (m.cursor_row * VGA_CELL_HEIGHT + line) * VGA_WIDTH +
-                  m.cursor_col * VGA_CELL_WIDTH;
-    for (int x = 0; x < VGA_CELL_WIDTH; ++x) p[x] = fg;
+  draw_cursor(m, cursor_on, pixels);
+}
+
+int vga_render_changes(VgaShown& shown, const ScreenModel& m, bool cursor_on, uint32_t* pixels,
+                       VgaRect* rects) {
+  int count = 0;
+  if (shown.drawn) {
+    count = draw_changed_cells(shown, m, cursor_on, pixels, rects);
+  } else {
+    vga_render(m, cursor_on, pixels);
+    rects[count++] = VgaRect{0, 0, VGA_WIDTH, VGA_HEIGHT};
   }
+  std::memcpy(&shown.model, &m, sizeof m);
+  shown.cursor_on = cursor_on;
+  shown.drawn = true;
+  return count;
 }

@@ -31,3 +31,29 @@ bool vga_cursor_lines(const ScreenModel& m, int* first, int* last);
 // Draws the whole screen into pixels (VGA_PIXELS of 0xRRGGBB, row by row).
 // cursor_on is the blink phase: the cursor is drawn only in its "on" half.
 void vga_render(const ScreenModel& m, bool cursor_on, uint32_t* pixels);
+
+// A part of the picture, in pixels.
+struct VgaRect {
+  int x, y, width, height;
+};
+
+// The most parts one update draws: a span on each row.
+inline constexpr int VGA_MAX_RECTS = SCREEN_ROWS;
+
+// What a picture shows: the model and the cursor's phase it was last drawn
+// with; nothing yet until drawn.
+struct VgaShown {
+  ScreenModel model;
+  bool cursor_on;
+  bool drawn;
+};
+
+// Brings pixels, which hold the picture of shown, up to m with the cursor in
+// phase cursor_on, drawing only the cells that differ and, when the cursor
+// changed (its phase, place or shape), its cell where it was and where it is;
+// the whole screen when nothing was drawn yet. Notes m as shown. Answers how
+// many parts of the picture changed, stored in rects (room for
+// VGA_MAX_RECTS), top to bottom: on each row the span from its first to its
+// last cell drawn; the whole picture, one part, when nothing was drawn yet.
+int vga_render_changes(VgaShown& shown, const ScreenModel& m, bool cursor_on, uint32_t* pixels,
+                       VgaRect* rects);

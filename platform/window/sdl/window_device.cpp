@@ -39,11 +39,12 @@ constexpr const char* MESSAGE_NO_RESOURCES =
 
 // The VGA's cursor: 16 frames on and 16 off at 70 Hz.
 constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
-// How long a key-waiting test waits for an event before it answers no. Every
-// key, Caps Lock included, and every focus change is an event that ends the
-// wait at once, so a polling prompt follows Caps Lock at once while waking
-// only ten times a second.
-constexpr int KEY_POLL_WAIT_MS = 100;
+// How long a key-waiting test waits for an event before it answers no: until
+// one comes. Every key, Caps Lock included, and every focus change is an
+// event that ends the wait at once (SDL learns Caps Lock's state from no
+// other), so a polling prompt follows Caps Lock at once and wakes only for
+// the cursor's blink.
+constexpr int KEY_POLL_WAIT_MS = -1;
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // How long the signal thread waits before it tries again to post its event
@@ -55,9 +56,8 @@ struct Window {
   SDL_Window* window;
   std::unique_ptr<uint32_t[]> pixels;
   SDL_Surface* picture;  // over pixels, to be blitted onto the window's surface
-  ScreenModel shown;     // what the window shows now
-  bool shown_cursor_on;
-  bool stale;  // the window must be drawn again whatever the model says
+  VgaShown shown;        // what the picture shows now
+  bool stale;            // the window must be drawn again whatever the model says
   Uint32 blink_epoch;
   Uint32 quit_event;  // the event that a quit signal turns into
   volatile sig_atomic_t quit_signal;
@@ -122,53 +122,18 @@ Uint32 ms_to_next_blink(Uint32 now) {
   return CURSOR_BLINK_MS - (now - win.blink_epoch) % CURSOR_BLINK_MS;
 }
 
-// The cells that must be drawn again: on each row, the span from the first
-// to the last cell that differs from what the window shows, and the cells
-// of the cursor, where it was and where it is, when it changed.
-int changed_rects(bool cursor_on, SDL_Rect* rects) {
-  int count = 0;
-  for (int row = 0; row < SCREEN_ROWS; ++row) {
-    int first = -1, last = -1;
-    for (int col = 0; col < SCREEN_COLS; ++col) {
-      const ScreenCell& a = win.shown.cells[row][col];
-      const ScreenCell& b = win.model->cells[row][col];
-      if (a.ch == b.ch && a.attr == b.attr) continue;
-      if (first < 0) first = col;
-      last = col;
-    }
-    if (first >= 0)
-      rects[count++] = SDL_Rect{first * VGA_CELL_WIDTH, row * VGA_CELL_HEIGHT,
-                                (last - first + 1) * VGA_CELL_WIDTH, VGA_CELL_HEIGHT};
-  }
-  const ScreenModel& was = win.shown;
-  const ScreenModel& now = *win.model;
-  bool cursor_changed = cursor_on != win.shown_cursor_on || was.cursor_row != now.cursor_row ||
-                        was.cursor_col != now.cursor_col || was.cursor_start != now.cursor_start ||
-                        was.cursor_end != now.cursor_end;
-  if (cursor_changed) {
-    for (const ScreenModel* m : {&was, &now})
-      if (m->cursor_row >= 0 && m->cursor_row < SCREEN_ROWS && m->cursor_col >= 0 &&
-          m->cursor_col < SCREEN_COLS)
-        rects[count++] = SDL_Rect{m->cursor_col * VGA_CELL_WIDTH, m->cursor_row * VGA_CELL_HEIGHT,
-                                  VGA_CELL_WIDTH, VGA_CELL_HEIGHT};
-  }
-  return count;
-}
-
-constexpr int MAX_RECTS = SCREEN_ROWS + 2;
-
 // Draws the window when the model or the cursor's phase changed since it was
 // last drawn: what it shows is what the program drew before it waits. Only
-// the cells that changed are copied to the window, so a blink costs one cell.
+// the cells that changed are drawn and copied to the window, so a blink
+// costs one cell.
 void present() {
   Uint32 now = SDL_GetTicks();
   bool cursor_on = cursor_blinks() && cursor_phase_on(now);
-  SDL_Rect source[MAX_RECTS];
-  int count = win.stale ? 0 : changed_rects(cursor_on, source);
+  VgaRect changed[VGA_MAX_RECTS];
+  int count = vga_render_changes(win.shown, *win.model, cursor_on, win.pixels.get(), changed);
   if (!win.stale && count == 0) return;
   SDL_Surface* surface = SDL_GetWindowSurface(win.window);
   if (!surface) return;
-  vga_render(*win.model, cursor_on, win.pixels.get());
   PicturePlace fit = window_picture_place(surface->w, surface->h);
   if (win.stale || fit.scale == 0) {
     SDL_Rect place{fit.x, fit.y, fit.width, fit.height};
@@ -177,16 +142,15 @@ void present() {
     SDL_UpdateWindowSurface(win.window);
   } else {
     int scale = fit.scale;
-    SDL_Rect target[MAX_RECTS];
+    SDL_Rect target[VGA_MAX_RECTS];
     for (int i = 0; i < count; ++i) {
-      target[i] = SDL_Rect{fit.x + source[i].x * scale, fit.y + source[i].y * scale,
-                           source[i].w * scale, source[i].h * scale};
-      SDL_BlitScaled(win.picture, &source[i], surface, &target[i]);
+      SDL_Rect source{changed[i].x, changed[i].y, changed[i].width, changed[i].height};
+      target[i] = SDL_Rect{fit.x + source.x * scale, fit.y + source.y * scale, source.w * scale,
+                           source.h * scale};
+      SDL_BlitScaled(win.picture, &source, surface, &target[i]);
     }
     SDL_UpdateWindowSurfaceRects(win.window, target, count);
   }
-  std::memcpy(&win.shown, win.model, sizeof win.shown);
-  win.shown_cursor_on = cursor_on;
   win.stale = false;
 }
 
@@ -380,6 +344,7 @@ const Device* open_window(ScreenModel* model, void (*leaving)(), const char** er
   win.blink_epoch = SDL_GetTicks();
   key_queue_clear(win.keys);
   window_keys_clear(win.keyboard);
+  win.shown.drawn = false;
   win.stale = true;
   kit_device_bind(&KIT);
   SDL_StartTextInput();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/key_codes.h"
+#include "platform/window/pure/pc_keys.h"
 #include "platform/window/pure/typed_text.h"
 
 namespace {
@@ -12,69 +13,69 @@ namespace {
 constexpr uint16_t ALT_MODS = KMOD_ALT | KMOD_MODE;  // SDL's Mode key is AltGr
 constexpr unsigned CHARACTER_CODES = 256;            // Alt and the keypad make a byte
 
-// A key's codes alone and with each modifier; when they are held together
-// Alt counts first, then Ctrl, then Shift. 0 alone or with Shift: the
-// character comes as typed text; 0 with Ctrl or Alt: no code.
-struct KeyCodes {
+// SDL's keys that give codes of their own, by the PC's name for them; the
+// function keys F1 to F10, the letters and the digits are counted instead.
+struct SdlKey {
   int32_t sdl_key;
-  KeyCode plain, shift, ctrl, alt;
+  PcKey key;
 };
 
-constexpr KeyCodes KEY_TABLE[] = {
-    {SDLK_F11, KEY_F11, KEY_SHIFT_F11, KEY_CTRL_F11, KEY_ALT_F11},
-    {SDLK_F12, KEY_F12, KEY_SHIFT_F12, KEY_CTRL_F12, KEY_ALT_F12},
-    {SDLK_HOME, KEY_HOME, KEY_HOME, KEY_CTRL_HOME, KEY_ALT_HOME},
-    {SDLK_UP, KEY_UP, KEY_UP, KEY_CTRL_UP, KEY_ALT_UP},
-    {SDLK_PAGEUP, KEY_PGUP, KEY_PGUP, KEY_CTRL_PGUP, KEY_ALT_PGUP},
-    {SDLK_LEFT, KEY_LEFT, KEY_LEFT, KEY_CTRL_LEFT, KEY_ALT_LEFT},
-    {SDLK_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_CTRL_RIGHT, KEY_ALT_RIGHT},
-    {SDLK_END, KEY_END, KEY_END, KEY_CTRL_END, KEY_ALT_END},
-    {SDLK_DOWN, KEY_DOWN, KEY_DOWN, KEY_CTRL_DOWN, KEY_ALT_DOWN},
-    {SDLK_PAGEDOWN, KEY_PGDN, KEY_PGDN, KEY_CTRL_PGDN, KEY_ALT_PGDN},
-    {SDLK_INSERT, KEY_INS, KEY_INS, KEY_CTRL_INS, KEY_ALT_INS},
-    {SDLK_DELETE, KEY_DEL, KEY_DEL, KEY_CTRL_DEL, KEY_ALT_DEL},
-    {SDLK_ESCAPE, KEY_ESC, KEY_ESC, KEY_ESC, KEY_ALT_ESC},
-    {SDLK_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_CTRL_BACKSPACE, KEY_ALT_BACKSPACE},
-    {SDLK_TAB, KEY_TAB, KEY_SHIFT_TAB, KEY_CTRL_TAB, KEY_ALT_TAB},
-    // Alt+Enter switches to full screen instead (window_is_full_screen_toggle).
-    {SDLK_RETURN, KEY_ENTER, KEY_ENTER, KEY_CTRL_ENTER, 0},
-    {SDLK_KP_ENTER, KEY_ENTER, KEY_ENTER, KEY_CTRL_ENTER, 0},
-    {SDLK_SPACE, 0, 0, KEY_SPACE, KEY_SPACE},
-    {SDLK_2, 0, 0, KEY_NUL, KEY_ALT_2},
-    {SDLK_6, 0, 0, KEY_CTRL_6, KEY_ALT_6},
-    {SDLK_MINUS, 0, 0, KEY_CTRL_MINUS, KEY_ALT_MINUS},
-    {SDLK_EQUALS, 0, 0, 0, KEY_ALT_EQUALS},
-    {SDLK_LEFTBRACKET, 0, 0, KEY_CTRL_LEFT_BRACKET, KEY_ALT_LEFT_BRACKET},
-    {SDLK_RIGHTBRACKET, 0, 0, KEY_CTRL_RIGHT_BRACKET, KEY_ALT_RIGHT_BRACKET},
-    {SDLK_BACKSLASH, 0, 0, KEY_CTRL_BACKSLASH, KEY_ALT_BACKSLASH},
-    {SDLK_SEMICOLON, 0, 0, 0, KEY_ALT_SEMICOLON},
-    {SDLK_QUOTE, 0, 0, 0, KEY_ALT_QUOTE},
-    {SDLK_BACKQUOTE, 0, 0, 0, KEY_ALT_BACKQUOTE},
-    {SDLK_COMMA, 0, 0, 0, KEY_ALT_COMMA},
-    {SDLK_PERIOD, 0, 0, 0, KEY_ALT_PERIOD},
-    {SDLK_SLASH, 0, 0, 0, KEY_ALT_SLASH},
+constexpr SdlKey SDL_KEYS[] = {
+    {SDLK_F11, PcKey::f11},
+    {SDLK_F12, PcKey::f12},
+    {SDLK_HOME, PcKey::home},
+    {SDLK_UP, PcKey::up},
+    {SDLK_PAGEUP, PcKey::page_up},
+    {SDLK_LEFT, PcKey::left},
+    {SDLK_RIGHT, PcKey::right},
+    {SDLK_END, PcKey::end},
+    {SDLK_DOWN, PcKey::down},
+    {SDLK_PAGEDOWN, PcKey::page_down},
+    {SDLK_INSERT, PcKey::insert},
+    {SDLK_DELETE, PcKey::del},
+    {SDLK_ESCAPE, PcKey::escape},
+    {SDLK_BACKSPACE, PcKey::backspace},
+    {SDLK_TAB, PcKey::tab},
+    {SDLK_RETURN, PcKey::enter},
+    {SDLK_KP_ENTER, PcKey::enter},
+    {SDLK_SPACE, PcKey::space},
+    {SDLK_MINUS, PcKey::minus},
+    {SDLK_EQUALS, PcKey::equals},
+    {SDLK_LEFTBRACKET, PcKey::left_bracket},
+    {SDLK_RIGHTBRACKET, PcKey::right_bracket},
+    {SDLK_BACKSLASH, PcKey::backslash},
+    {SDLK_SEMICOLON, PcKey::semicolon},
+    {SDLK_QUOTE, PcKey::quote},
+    {SDLK_BACKQUOTE, PcKey::backquote},
+    {SDLK_COMMA, PcKey::comma},
+    {SDLK_PERIOD, PcKey::period},
+    {SDLK_SLASH, PcKey::slash},
 };
 
-// The keypad's keys and the cursor keys printed under their digits (the 5
-// has none).
+PcKey pc_key_of(int32_t sdl_key) {
+  for (const SdlKey& k : SDL_KEYS)
+    if (k.sdl_key == sdl_key) return k.key;
+  if (sdl_key >= SDLK_F1 && sdl_key <= SDLK_F10) return pc_function_key(sdl_key - SDLK_F1 + 1);
+  if (sdl_key >= SDLK_a && sdl_key <= SDLK_z) return pc_letter_key(sdl_key - SDLK_a);
+  if (sdl_key >= SDLK_0 && sdl_key <= SDLK_9) return pc_digit_key(sdl_key - SDLK_0);
+  return PcKey::none;
+}
+
+PcModifiers held(uint16_t sdl_mod) {
+  return PcModifiers{(sdl_mod & KMOD_SHIFT) != 0, (sdl_mod & KMOD_CTRL) != 0,
+                     (sdl_mod & ALT_MODS) != 0};
+}
+
+// The keypad's keys, by the digit printed on them (-1: the point).
 struct KeypadKey {
   int32_t sdl_key;
-  int32_t cursor_key;
-  int digit;  // -1: the point
+  int digit;
 };
 
 constexpr KeypadKey KEYPAD_KEYS[] = {
-    {SDLK_KP_7, SDLK_HOME, 7},
-    {SDLK_KP_8, SDLK_UP, 8},
-    {SDLK_KP_9, SDLK_PAGEUP, 9},
-    {SDLK_KP_4, SDLK_LEFT, 4},
-    {SDLK_KP_5, 0, 5},
-    {SDLK_KP_6, SDLK_RIGHT, 6},
-    {SDLK_KP_1, SDLK_END, 1},
-    {SDLK_KP_2, SDLK_DOWN, 2},
-    {SDLK_KP_3, SDLK_PAGEDOWN, 3},
-    {SDLK_KP_0, SDLK_INSERT, 0},
-    {SDLK_KP_PERIOD, SDLK_DELETE, -1},
+    {SDLK_KP_7, 7}, {SDLK_KP_8, 8}, {SDLK_KP_9, 9},       {SDLK_KP_4, 4},
+    {SDLK_KP_5, 5}, {SDLK_KP_6, 6}, {SDLK_KP_1, 1},       {SDLK_KP_2, 2},
+    {SDLK_KP_3, 3}, {SDLK_KP_0, 0}, {SDLK_KP_PERIOD, -1},
 };
 
 const KeypadKey* keypad_key(int32_t key) {
@@ -87,10 +88,11 @@ const KeypadKey* keypad_key(int32_t key) {
 // with Ctrl it gives Ctrl and its cursor key, whatever Num Lock says; else
 // Num Lock, reversed by Shift, chooses between its digit and its cursor key.
 int keypad_code(const KeypadKey& k, uint16_t mod) {
-  if ((mod & ALT_MODS) || !k.cursor_key) return 0;
-  if (mod & KMOD_CTRL) return window_key_code(k.cursor_key, KMOD_CTRL);
+  PcKey cursor_key = pc_keypad_cursor_key(k.digit);
+  if ((mod & ALT_MODS) || cursor_key == PcKey::none) return 0;
+  if (mod & KMOD_CTRL) return pc_key_code(cursor_key, PcModifiers{false, true, false});
   bool digits = ((mod & KMOD_NUM) != 0) != ((mod & KMOD_SHIFT) != 0);
-  return digits ? 0 : window_key_code(k.cursor_key, KMOD_NONE);  // 0: the digit comes as text
+  return digits ? 0 : pc_key_code(cursor_key, PcModifiers{});  // 0: the digit comes as text
 }
 
 bool is_modifier_key(int32_t key) {
@@ -136,22 +138,8 @@ void window_keys_clear(WindowKeyboard& k) {
 }
 
 int window_key_code(int32_t sdl_key, uint16_t sdl_mod) {
-  bool alt = (sdl_mod & ALT_MODS) != 0;
-  bool ctrl = (sdl_mod & KMOD_CTRL) != 0;
-  bool shift = (sdl_mod & KMOD_SHIFT) != 0;
   if (const KeypadKey* k = keypad_key(sdl_key)) return keypad_code(*k, sdl_mod);
-  for (const KeyCodes& k : KEY_TABLE)
-    if (k.sdl_key == sdl_key) return alt ? k.alt : ctrl ? k.ctrl : shift ? k.shift : k.plain;
-  if (sdl_key >= SDLK_F1 && sdl_key <= SDLK_F10) {
-    int f = sdl_key - SDLK_F1;
-    return (alt ? KEY_ALT_F1 : ctrl ? KEY_CTRL_F1 : shift ? KEY_SHIFT_F1 : KEY_F1) + f;
-  }
-  if (sdl_key >= SDLK_a && sdl_key <= SDLK_z) {
-    int letter = sdl_key - SDLK_a;
-    return alt ? ALT_LETTER_KEYS[letter] : ctrl ? letter + 1 : 0;  // Ctrl: the control code
-  }
-  if (sdl_key >= SDLK_0 && sdl_key <= SDLK_9) return alt ? ALT_DIGIT_KEYS[sdl_key - SDLK_0] : 0;
-  return 0;
+  return pc_key_code(pc_key_of(sdl_key), held(sdl_mod));
 }
 
 int window_keys_settle(WindowKeyboard& k, int* out) {
@@ -214,8 +202,5 @@ bool window_caps_lock(uint16_t sdl_mod) {
 }
 
 bool window_is_full_screen_toggle(int32_t sdl_key, uint16_t sdl_mod) {
-  bool alt = (sdl_mod & ALT_MODS) != 0;
-  bool plain = (sdl_mod & (KMOD_SHIFT | KMOD_CTRL | ALT_MODS)) == 0;
-  return (sdl_key == SDLK_F11 && plain) ||
-         (alt && (sdl_key == SDLK_RETURN || sdl_key == SDLK_KP_ENTER));
+  return pc_key_is_full_screen_toggle(pc_key_of(sdl_key), held(sdl_mod));
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/window/pure/vga_font.h"
 #include "support/common/contract.h"
@@ -109,5 +112,128 @@ INSTANTIATE_TEST_SUITE_P(Shapes, VgaCursor,
                                                       contract::VGA_NORMAL_CURSOR_LAST_LINE},
                                            CursorCase{"EndBeyondCellIsCut", 12, 31, true, 12, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- drawing only what changed -------------------------------------------
+
+// A screen to change: text in colours, a frame's line, the cursor in the
+// answer field's colours.
+ScreenModel sample_screen() {
+  ScreenModel m;
+  screen_model_reset(m);
+  const char* title = "Memorilux 2.1";
+  for (int i = 0; title[i]; ++i) m.cells[0][30 + i] = {static_cast<uint8_t>(title[i]), 0x4F};
+  for (int col = 10; col < 70; ++col) m.cells[5][col] = {0xCD, 0x02};
+  for (int col = 28; col < 40; ++col) m.cells[12][col] = {' ', 0x47};
+  m.cursor_row = 12;
+  m.cursor_col = 29;
+  return m;
+}
+
+struct Change {
+  const char* name;
+  void (*change)(ScreenModel& m, bool& cursor_on);
+  std::vector<VgaRect> rects;  // the parts redrawn, in pixels
+};
+
+void PrintTo(const Change& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr uint32_t UNTOUCHED = 0x123456;  // no colour of the palette
+
+class VgaChanges : public ::testing::TestWithParam<Change> {};
+
+// Drawing the changes onto the picture of the screen before gives the very
+// picture of the screen after, drawing nothing outside the parts answered.
+TEST_P(VgaChanges, GiveTheWholePictureDrawingOnlyThoseCells) {
+  const Change& c = GetParam();
+  ScreenModel before = sample_screen();
+  bool before_on = true;
+  auto pixels = std::make_unique<uint32_t[]>(VGA_PIXELS);
+  VgaShown shown{};
+  VgaRect rects[VGA_MAX_RECTS];
+  ASSERT_EQ(vga_render_changes(shown, before, before_on, pixels.get(), rects), 1);
+  EXPECT_EQ(rects[0].width * rects[0].height, VGA_PIXELS) << "the first drawing is whole";
+
+  ScreenModel after = before;
+  bool after_on = before_on;
+  c.change(after, after_on);
+  auto expected = std::make_unique<uint32_t[]>(VGA_PIXELS);
+  vga_render(after, after_on, expected.get());
+  // Everything outside the parts named is marked: drawing there would show.
+  auto inside = [&](int x, int y) {
+    for (const VgaRect& r : c.rects)
+      if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
+  };
+  for (int y = 0; y < VGA_HEIGHT; ++y)
+    for (int x = 0; x < VGA_WIDTH; ++x)
+      if (!inside(x, y)) pixels[y * VGA_WIDTH + x] = UNTOUCHED;
+
+  int count = vga_render_changes(shown, after, after_on, pixels.get(), rects);
+  ASSERT_EQ(count, static_cast<int>(c.rects.size()));
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(rects[i].x, c.rects[i].x) << i;
+    EXPECT_EQ(rects[i].y, c.rects[i].y) << i;
+    EXPECT_EQ(rects[i].width, c.rects[i].width) << i;
+    EXPECT_EQ(rects[i].height, c.rects[i].height) << i;
+  }
+  for (int y = 0; y < VGA_HEIGHT; ++y)
+    for (int x = 0; x < VGA_WIDTH; ++x)
+      ASSERT_EQ(pixels[y * VGA_WIDTH + x], inside(x, y) ? expected[y * VGA_WIDTH + x] : UNTOUCHED)
+          << "x " << x << " y " << y;
+  EXPECT_EQ(std::memcmp(&shown.model, &after, sizeof after), 0) << "the screen after is shown";
+  EXPECT_EQ(shown.cursor_on, after_on);
+}
+
+// Cells are 9 by 16 pixels: row 12 starts at y 192, column 29 at x 261.
+INSTANTIATE_TEST_SUITE_P(
+    Changes, VgaChanges,
+    ::testing::Values(
+        Change{"NothingChanged", [](ScreenModel&, bool&) {}, {}},
+        Change{"TheBlinkDrawsTheCursorsCellAlone",
+               [](ScreenModel&, bool& on) { on = false; },
+               {{261, 192, 9, 16}}},
+        Change{"ACharacterTyped",
+               [](ScreenModel& m, bool&) {
+                 m.cells[12][29] = {'7', 0x47};
+               },
+               {{261, 192, 9, 16}}},
+        Change{"AColourAloneIsAChange",
+               [](ScreenModel& m, bool&) { m.cells[0][31].attr = 0x1E; },
+               {{279, 0, 9, 16}}},
+        Change{"TheCursorMovedAlongItsRow",
+               [](ScreenModel& m, bool&) {
+                 m.cells[12][29] = {'7', 0x47};
+                 m.cursor_col = 30;
+               },
+               {{261, 192, 18, 16}}},
+        Change{"TheCursorMovedToAnotherRow",
+               [](ScreenModel& m, bool&) { m.cursor_row = 5; },
+               {{261, 80, 9, 16}, {261, 192, 9, 16}}},
+        Change{"TheCursorHidden",
+               [](ScreenModel& m, bool&) { m.cursor_start |= CURSOR_HIDDEN_BIT; },
+               {{261, 192, 9, 16}}},
+        Change{"TheCursorsShape",
+               [](ScreenModel& m, bool&) { m.cursor_start = 0; },
+               {{261, 192, 9, 16}}},
+        Change{"AFrameLineAndTheTitle",
+               [](ScreenModel& m, bool&) {
+                 m.cells[0][79] = {'X', 0x07};
+                 for (int col = 10; col < 70; ++col) m.cells[5][col] = {0xC4, 0x02};
+               },
+               {{711, 0, 9, 16}, {90, 80, 540, 16}}},
+        Change{"TheWholeScreenCleared",
+               [](ScreenModel& m, bool&) {
+                 for (auto& row : m.cells)
+                   for (ScreenCell& cell : row) cell = {' ', 0x17};
+               },
+               [] {
+                 std::vector<VgaRect> rows;
+                 for (int row = 0; row < SCREEN_ROWS; ++row)
+                   rows.push_back({0, row * VGA_CELL_HEIGHT, VGA_WIDTH, VGA_CELL_HEIGHT});
+                 return rows;
+               }()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

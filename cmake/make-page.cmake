@@ -1,0 +1,58 @@
+# Puts the page together (cmake -P):
+#   SOURCE               the page's own files (platform/web/page)
+#   PAGE                 the folder to put it in
+#   ICONS                the icons, separated by ;
+#   PROGRAM              the program's script, its WebAssembly beside it
+#   SINGLE_FILE_PROGRAM  the program's script with its WebAssembly inside
+# The service worker (sw.js) is made from its template with the list of the
+# page's files and a name for them from their contents; memorilux.html is
+# the whole page in one file, for opening from the disk.
+file(MAKE_DIRECTORY ${PAGE})
+cmake_path(REPLACE_EXTENSION PROGRAM LAST_ONLY .wasm OUTPUT_VARIABLE wasm)
+set(files index.html page.css page.js manifest.webmanifest)
+foreach(name IN LISTS files)
+  configure_file(${SOURCE}/${name} ${PAGE}/${name} COPYONLY)
+endforeach()
+foreach(icon IN LISTS ICONS)
+  cmake_path(GET icon FILENAME name)
+  configure_file(${icon} ${PAGE}/${name} COPYONLY)
+  list(APPEND files ${name})
+endforeach()
+configure_file(${PROGRAM} ${PAGE}/memorilux.js COPYONLY)
+configure_file(${wasm} ${PAGE}/memorilux.wasm COPYONLY)
+list(APPEND files memorilux.js memorilux.wasm)
+
+set(hashes)
+set(listed "'./'")
+foreach(name IN LISTS files)
+  file(SHA256 ${PAGE}/${name} hash)
+  string(APPEND hashes ${hash})
+  string(APPEND listed ", '${name}'")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 PAGE_VERSION)
+set(PAGE_FILES ${listed})
+configure_file(${SOURCE}/sw.js.in ${PAGE}/sw.js @ONLY)
+
+# The single file: the style and the scripts inside the page, without the
+# manifest and the icons that a page opened from the disk can't fetch.
+file(READ ${SOURCE}/index.html page)
+file(READ ${SOURCE}/page.css style)
+file(READ ${SOURCE}/page.js script)
+file(READ ${SINGLE_FILE_PROGRAM} program)
+foreach(text IN ITEMS "${script}" "${program}")
+  string(FIND "${text}" "</script" closes)
+  if(NOT closes EQUAL -1)
+    message(FATAL_ERROR "A script holds </script: it can't go inside the page")
+  endif()
+endforeach()
+foreach(line IN ITEMS [[<link rel="manifest" href="manifest.webmanifest">]]
+                      [[<link rel="icon" href="memorilux.svg" type="image/svg+xml">]]
+                      [[<link rel="apple-touch-icon" href="memorilux-256.png">]])
+  string(REPLACE "${line}\n" "" page "${page}")
+endforeach()
+string(REPLACE [[<link rel="stylesheet" href="page.css">]] "<style>\n${style}</style>" page "${page}")
+string(REPLACE [[<script src="page.js"></script>]] "<script>\n${script}</script>" page "${page}")
+string(REPLACE [[<script src="memorilux.js" async></script>]] "<script>\n${program}</script>" page
+       "${page}")
+file(WRITE ${PAGE}/memorilux.html "${page}")

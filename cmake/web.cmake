@@ -1,0 +1,54 @@
+# The page: the game, its toolkit and the platform's face in WebAssembly,
+# with the kit, the window's pure parts and the page's device (platform/web),
+# put together with the page's files (platform/web/page) in one folder that
+# any static server can serve. Built with emscripten's toolchain (make web).
+
+set(MEMORILUX_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "The folder the page is put together in")
+
+# The page's device, with the units of the face's files and record files
+# that the page has its own way of keeping.
+folder_library(platform_web platform/web)
+target_link_libraries(platform_web PUBLIC ${PAGE_DEVICE_LINKS})
+
+# What the page's script calls in the program (platform/web/web_device.cpp,
+# app/web_main.cpp): each waits for nothing.
+set(PAGE_CALLS main malloc free web_key_down web_key_up web_text web_screen_text web_screen_cells
+    web_history_report web_set_history web_history_on)
+list(TRANSFORM PAGE_CALLS PREPEND _)
+list(JOIN PAGE_CALLS , PAGE_CALLS)
+
+# The program's waits suspend it on the page's promises (ASYNCIFY). Files are
+# the page's own, so emscripten's file system stays out; the memory is fixed,
+# so the page's views of it stay valid.
+set(PAGE_LINK_OPTIONS
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sFILESYSTEM=0 -sENVIRONMENT=web
+    -sEXPORTED_FUNCTIONS=${PAGE_CALLS} -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
+    -sINITIAL_MEMORY=16777216 -sALLOW_MEMORY_GROWTH=0)
+
+add_executable(memorilux app/web_main.cpp)
+target_link_libraries(memorilux PRIVATE app platform_web)
+target_link_options(memorilux PRIVATE ${PAGE_LINK_OPTIONS})
+
+# The same program in one file, its WebAssembly inside its script, for the
+# page that opens from the disk (file://), where a browser fetches nothing.
+add_executable(memorilux_single_file app/web_main.cpp)
+target_link_libraries(memorilux_single_file PRIVATE app platform_web)
+target_link_options(memorilux_single_file PRIVATE ${PAGE_LINK_OPTIONS} -sSINGLE_FILE)
+
+# The page's folder: its files, the icons, the program, and a service worker
+# that keeps them all for the page to open offline, named by their contents.
+set(PAGE_SOURCE ${PROJECT_SOURCE_DIR}/platform/web/page)
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PAGE_SOURCE}/*)
+set(PAGE_ICONS ${PROJECT_SOURCE_DIR}/data/icons/memorilux-128.png
+    ${PROJECT_SOURCE_DIR}/data/icons/memorilux-256.png ${PROJECT_SOURCE_DIR}/data/icons/memorilux.svg)
+add_custom_command(
+  OUTPUT ${MEMORILUX_PAGE_DIR}/index.html ${MEMORILUX_PAGE_DIR}/memorilux.html
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAGE_SOURCE} -DPAGE=${MEMORILUX_PAGE_DIR}
+          "-DICONS=${PAGE_ICONS}" -DPROGRAM=$<TARGET_FILE:memorilux>
+          -DSINGLE_FILE_PROGRAM=$<TARGET_FILE:memorilux_single_file>
+          -P ${PROJECT_SOURCE_DIR}/cmake/make-page.cmake
+  DEPENDS memorilux memorilux_single_file ${PAGE_FILES} ${PAGE_ICONS}
+          ${PROJECT_SOURCE_DIR}/cmake/make-page.cmake
+  COMMENT "Putting the page together in ${MEMORILUX_PAGE_DIR}"
+  VERBATIM)
+add_custom_target(page ALL DEPENDS ${MEMORILUX_PAGE_DIR}/index.html)

@@ -1,0 +1,36 @@
+// The lines of a record file, wherever it is kept (a file, the page's local
+// storage): what one append adds to it, and its lines read back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/record_file.h"
+
+// Room for what one append adds: the header, a newline for a cut last line,
+// the line, and their newlines.
+inline constexpr std::size_t RECORD_APPEND_CAP = 2 * (RECORD_LINE_MAX + 1) + 1;
+
+// The text fits on one line of a record: no newline, at most RECORD_LINE_MAX
+// bytes.
+bool record_line_fits(const char* text);
+
+// What appending line adds to a record of size bytes whose last byte is last:
+// the header first when the record is empty, a newline first when its last
+// line was cut, then the line and its newline. Stores it in out (room for
+// RECORD_APPEND_CAP) and answers its length.
+std::size_t record_append_bytes(int64_t size, char last, const char* header, const char* line,
+                                char* out);
+
+// The line being read back: its bytes so far, and whether some did not fit.
+struct RecordLineSplitter {
+  char line[RECORD_LINE_MAX + 1];
+  std::size_t length = 0;
+  bool cut = false;
+};
+
+// Hands over each line that ends in the bytes, and keeps the unended rest.
+void record_lines_split(RecordLineSplitter& s, const char* bytes, std::size_t count,
+                        RecordLineHandler on_line, void* context);
+// The record ended: hands over its last line when it has no newline.
+void record_lines_end(RecordLineSplitter& s, RecordLineHandler on_line, void* context);

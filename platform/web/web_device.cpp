@@ -1,0 +1,230 @@
+#include "platform/web/web_device.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/kit/clock.h"
+#include "platform/kit/device_waits.h"
+#include "platform/kit/key_queue.h"
+#include "platform/kit/kit_device.h"
+#include "platform/screen_model.h"
+#include "platform/web/pure/screen_readout.h"
+#include "platform/web/pure/web_keys.h"
+#include "platform/window/pure/tone_wave.h"
+#include "platform/window/pure/typed_text.h"
+#include "platform/window/pure/vga_render.h"
+
+// The page's script, page/page.js, answers these as Module.page.
+
+// Puts parts of the picture (rects, count of them) on the canvas from the
+// whole picture's pixels (RGBA, width x height).
+EM_JS(void, page_draw,
+      (const uint32_t* rgba, int width, int height, const VgaRect* rects, int count), {
+        const parts = [];
+        for (let i = 0; i < count; ++i) {
+          const r = (rects >> 2) + 4 * i;
+          parts.push(
+              {x : HEAP32[r], y : HEAP32[r + 1], width : HEAP32[r + 2], height : HEAP32[r + 3]});
+        }
+        Module.page.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+                         parts);
+      });
+
+// Settles at the page's next event, or after timeout_ms (-1: no limit).
+EM_ASYNC_JS(void, page_wait, (int timeout_ms), { await Module.page.wait(timeout_ms); });
+
+// The page can be seen: its tab is the one shown, the browser not minimised.
+EM_JS(bool, page_seen, (), { return Module.page.seen(); });
+
+// Plays mono samples at that rate, starting now, where the page may sound.
+EM_JS(void, page_tone, (const int16_t* samples, int count, int rate),
+      { Module.page.tone(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate); });
+
+EM_JS(void, page_ended, (const char* summary), { Module.page.ended(UTF8ToString(summary)); });
+
+namespace {
+
+// The VGA's cursor: 16 frames on and 16 off at 70 Hz.
+constexpr uint64_t CURSOR_BLINK_MS = 16 * 1000 / 70;
+// The key-waiting test waits for the page's next event: Caps Lock's state
+// comes only with key events, each of which ends the wait.
+constexpr int KEY_POLL_UNTIL_INPUT = -1;
+constexpr uint32_t OPAQUE = 0xFF000000;
+
+struct Page {
+  ScreenModel* model;
+  VgaShown shown;
+  uint32_t pixels[VGA_PIXELS];  // 0xRRGGBB, as the renderer draws them
+  uint32_t rgba[VGA_PIXELS];    // the same as the canvas takes them: R, G, B, A in memory
+  uint64_t blink_epoch;
+  KeyQueue keys;
+  bool caps_lock;
+  // The program's screen is up; once it is given back the page keeps the last.
+  bool full_screen;
+  uint8_t readout[SCREEN_READOUT_BYTES];
+  std::string readout_text;
+};
+
+Page page;
+
+uint64_t now_ms() {
+  return static_cast<uint64_t>(emscripten_get_now());
+}
+
+bool cursor_blinks() {
+  return !cursor_is_hidden(*page.model);
+}
+
+bool cursor_phase_on(uint64_t now) {
+  return ((now - page.blink_epoch) / CURSOR_BLINK_MS) % 2 == 0;
+}
+
+void to_rgba(const VgaRect& r) {
+  for (int y = r.y; y < r.y + r.height; ++y)
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      uint32_t p = page.pixels[y * VGA_WIDTH + x];
+      page.rgba[y * VGA_WIDTH + x] = OPAQUE | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    }
+}
+
+// Draws on the canvas what changed since it was last drawn: the cells of the
+// model and the cursor's phase.
+void present() {
+  if (!page.full_screen) return;
+  bool cursor_on = cursor_blinks() && cursor_phase_on(now_ms());
+  VgaRect changed[VGA_MAX_RECTS];
+  int count = vga_render_changes(page.shown, *page.model, cursor_on, page.pixels, changed);
+  if (count == 0) return;
+  for (int i = 0; i < count; ++i) to_rgba(changed[i]);
+  page_draw(page.rgba, VGA_WIDTH, VGA_HEIGHT, changed, count);
+}
+
+// Waits up to timeout_ms (-1: no limit) for the page's next event, waking for
+// the cursor's blink; the events hand their keys over meanwhile.
+void pump(int timeout_ms) {
+  present();
+  if (cursor_blinks()) {
+    uint64_t now = now_ms();
+    int blink = static_cast<int>(CURSOR_BLINK_MS - (now - page.blink_epoch) % CURSOR_BLINK_MS);
+    if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
+  }
+  page_wait(timeout_ms);
+  present();
+}
+
+// A hidden tab doesn't use up a delay: the number is seen for its second.
+bool screen_seen() {
+  return page_seen();
+}
+
+// A page is never stopped by job control.
+unsigned no_stops() {
+  return 0;
+}
+
+int key_poll_ms() {
+  return KEY_POLL_UNTIL_INPUT;
+}
+
+bool caps_lock() {
+  return page.caps_lock;
+}
+
+void sound_tone(unsigned hertz, unsigned milliseconds) {
+  std::vector<int16_t> samples(tone_sample_count(milliseconds));
+  tone_fill(hertz, milliseconds, samples.data());
+  page_tone(samples.data(), static_cast<int>(samples.size()), TONE_SAMPLE_RATE);
+}
+
+const KitDevice KIT = {
+    {&page.keys, present, pump, screen_seen, no_stops, now_ms}, key_poll_ms, sound_tone};
+
+void enter_full_screen() {
+  page.full_screen = true;
+  present();
+}
+
+// The page has no screen of its own to give back: it keeps the program's last.
+void leave_full_screen() {
+  page.full_screen = false;
+}
+
+// The page's events come only while the program waits: there is nothing to
+// take now but the screen to show.
+void service() {
+  present();
+}
+
+const Device WEB_DEVICE = {
+    enter_full_screen, leave_full_screen, kit_read_key, kit_key_waiting,         caps_lock,
+    kit_tone_start,    kit_tone_stop,     kit_delay,    pc_ticks_since_midnight, service};
+
+// Keys the queue can't hold are refused (key_queue.h), so the page never
+// stops listening.
+void put_keys(const int* codes, int n) {
+  key_queue_push_refusing(page.keys, codes, n);
+}
+
+}  // namespace
+
+void web_device_open() {
+  page.model = &screen_model();
+  page.shown.drawn = false;
+  page.blink_epoch = now_ms();
+  page.caps_lock = false;
+  page.full_screen = false;
+  key_queue_clear(page.keys);
+  kit_device_bind(&KIT);
+  device_install(&WEB_DEVICE);
+}
+
+void web_device_close(const char* summary) {
+  page_ended(summary);
+}
+
+// What the page's script calls while the program waits, never waiting.
+
+// What the page does with a key pressed.
+enum WebKeyAction : int {
+  KEY_LEFT_TO_THE_PAGE = 0,  // it gives no code: its text, if any, comes to the text field
+  KEY_TAKEN = 1,             // the program has it: the page must not act on it too
+  KEY_FULL_SCREEN = 2,       // the page switches to full screen and back
+};
+
+extern "C" EMSCRIPTEN_KEEPALIVE int web_key_down(const char* key, const char* code,
+                                                 unsigned modifiers) {
+  page.caps_lock = (modifiers & WEB_CAPS_LOCK) != 0;
+  if (web_key_is_full_screen_toggle(key, modifiers)) return KEY_FULL_SCREEN;
+  int pc_code = web_key_code(key, code, modifiers);
+  if (pc_code == 0) return KEY_LEFT_TO_THE_PAGE;
+  put_keys(&pc_code, 1);
+  return KEY_TAKEN;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(unsigned modifiers) {
+  page.caps_lock = (modifiers & WEB_CAPS_LOCK) != 0;
+}
+
+// Text typed into the page's text field: each character's code page 437
+// code, or the refused key where it has none.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
+  std::vector<int> codes(std::strlen(utf8));  // a character takes a byte at least
+  put_keys(codes.data(), typed_text_codes(utf8, codes.data(), static_cast<int>(codes.size())));
+}
+
+// For the page's tests: the screen as the canvas shows it, as text and as
+// the bytes its picture is drawn from (screen_readout.h).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
+  page.readout_text = screen_readout_text(page.shown.model);
+  return page.readout_text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_screen_cells() {
+  screen_readout_cells(page.shown.model, page.shown.cursor_on, page.readout);
+  return page.readout;
+}

@@ -1,0 +1,82 @@
+// The canvas is the window's picture: for a few screens of the page, its
+// pixels are those the window's renderer draws of the screen the page drew
+// (tests/support/web/screen_picture.cpp), the cursor's blink included.
+import assert from 'node:assert/strict';
+import {after, test} from 'node:test';
+
+import {BAR_HELP, canvasAndPicture, catchNumber, openBrowser, openPage, servePage, waitForAnswer,
+        waitForRow, waitForText} from '../../support/web/page.mjs';
+
+const {browser, skip} = await openBrowser();
+after(() => browser && browser.close());
+
+function assertSamePicture({canvas, picture}, what) {
+  assert.equal(canvas.length, 720 * 400 * 4, what);
+  assert.equal(picture.length, canvas.length, what);
+  const i = canvas.findIndex((byte, at) => byte !== picture[at]);
+  if (i >= 0) {
+    const pixel = i >> 2;
+    assert.fail(`${what}: pixel (${pixel % 720}, ${Math.floor(pixel / 720)}) differs`);
+  }
+}
+
+test('the canvas is the window\'s picture of the same screen', {skip}, async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url);
+  await waitForRow(page, 22, BAR_HELP);
+  assertSamePicture(await canvasAndPicture(page), 'the main menu');
+  await page.keyboard.press('x');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Este juego pretende estimular la memoria visual inmediata.');
+  assertSamePicture(await canvasAndPicture(page), 'a help page');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  await waitForRow(page, 22, BAR_HELP);
+  await page.keyboard.press('o');
+  await waitForText(page, 'Apagado');
+  assertSamePicture(await canvasAndPicture(page), 'the options');
+  await page.keyboard.press('Escape');
+  await waitForRow(page, 22, BAR_HELP);
+  await page.keyboard.press('j');
+  await waitForText(page, 'Debes elegir la longitud del primer número:');
+  assertSamePicture(await canvasAndPicture(page), 'the chooser');
+  await page.keyboard.press('Enter');
+  await catchNumber(page);
+  assertSamePicture(await canvasAndPicture(page), 'a number shown');
+  await waitForAnswer(page, '');
+  // Both halves of the blink, over a few of its turns.
+  const phases = new Set();
+  for (let look = 0; look < 12; ++look) {
+    const seen = await canvasAndPicture(page);
+    assertSamePicture(seen, `the answer field, look ${look}`);
+    phases.add(await page.evaluate(() => Module.HEAPU8[Module._web_screen_cells() + 4004]));
+    await page.waitForTimeout(97);
+  }
+  assert.deepEqual([...phases].sort(), [0, 1], 'the cursor blinks');
+  await server.close();
+});
+
+// The largest whole scale that fits under the page's header line, centred; a
+// browser's window smaller than the picture shows all of it, its shape kept.
+const SCALES = [
+  {viewport: {width: 1600, height: 1000}, shown: [1440, 800]},
+  {viewport: {width: 1000, height: 900}, shown: [720, 400]},
+  {viewport: {width: 2400, height: 1300}, shown: [2160, 1200]},
+  {viewport: {width: 360, height: 640}, shown: [360, 200]},
+];
+
+test('the screen is drawn at the largest whole scale that fits', {skip}, async () => {
+  const server = await servePage();
+  for (const {viewport, shown} of SCALES) {
+    const context = await browser.newContext({viewport});
+    const page = await openPage(browser, server.url, {context});
+    const box = await page.locator('#vga').boundingBox();
+    const what = `a window of ${viewport.width}x${viewport.height}`;
+    assert.deepEqual([box.width, box.height], shown, what);
+    assert.ok(Math.abs(box.x + box.width / 2 - viewport.width / 2) <= 1, `${what}: centred`);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('vga'))
+                                               .imageRendering), 'pixelated', what);
+    await context.close();
+  }
+  await server.close();
+});

@@ -1,0 +1,81 @@
+// The record of games in the page: off at first, nothing stored; with the
+// checkbox on, a finished game is one line in the page's storage, and the
+// page shows it under the canvas, after a reload too, as --historial does.
+import assert from 'node:assert/strict';
+import {after, test} from 'node:test';
+
+import {cells, openBrowser, openPage, playGame, screen, servePage, waitForText} from
+    '../../support/web/page.mjs';
+
+const {browser, skip} = await openBrowser();
+after(() => browser && browser.close());
+
+const HEADER = 'fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,' +
+               'total,edicion';
+const stored = page => page.evaluate(() => ({...localStorage}));
+
+test('with the checkbox off a finished game is stored nowhere', {skip}, async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url);
+  assert.equal(await page.isChecked('#historial'), false);
+  await playGame(page, number => number);
+  await page.keyboard.press('n');
+  await page.waitForTimeout(200);
+  assert.deepEqual(await stored(page), {});
+  assert.match(await page.textContent('#informe'), /^No hay partidas en el historial/);
+  await server.close();
+});
+
+test('with the checkbox on a finished game is kept, and shown after a reload', {skip},
+     async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url);
+  await page.check('#historial');
+  await playGame(page, number => number);
+  const total = cells(await screen(page), 15, 45, 5);
+  await page.keyboard.press('n');
+
+  const record = Object.values(await page.waitForFunction(() =>
+      Object.keys(localStorage).length && {...localStorage}).then(kept => kept.jsonValue()));
+  assert.equal(record.length, 1);
+  const lines = record[0].split('\n');
+  assert.equal(lines.length, 3, 'the header, one game and the line end');
+  assert.equal(lines[0], HEADER);
+  // Seven plays right from 3 digits, the longest Baja's 7, the table's total.
+  const line = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d,Baja,3,7,7,7,(\d+),web$/;
+  assert.match(lines[1], line);
+  assert.equal(lines[1].match(line)[1], total);
+
+  await page.reload();
+  await page.waitForFunction(() => !document.getElementById('partidas').hidden);
+  const report = await page.textContent('#informe');
+  assert.match(report, /^Historial: 1 partida\./);
+  assert.match(report, new RegExp(`\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d  Baja +3 +7 +7 +7 +${total} web\n`));
+  // The choice is the player's each time the page opens: off again.
+  assert.equal(await page.isChecked('#historial'), false);
+  assert.deepEqual(page.problems, []);
+  await server.close();
+});
+
+test('with the browser\'s storage full the game goes on, the record kept as it was', {skip},
+     async () => {
+  const server = await servePage();
+  const earlier = `${HEADER}\n2026-01-02T10:00:00+01:00,Baja,3,7,5,6,20,web\n`;
+  const page = await openPage(browser, server.url, {script: `
+    localStorage.setItem('localStorage/memorilux/historial.csv', ${JSON.stringify(earlier)});
+    Storage.prototype.setItem = () => {
+      throw new DOMException('lleno', 'QuotaExceededError');
+    };`});
+  await page.check('#historial');
+  await playGame(page, number => number);
+  await page.keyboard.press('n');
+  await page.keyboard.press('Escape');
+  await waitForText(page, '¿Quieres terminar el programa?');
+  await page.keyboard.press('s');
+  await page.waitForSelector('#fin', {state: 'visible'});
+  assert.match(await page.textContent('#resumen'),
+               / La partida no se guardó en el historial: no queda sitio en el almacenamiento del navegador\.$/);
+  assert.deepEqual(Object.values(await stored(page)), [earlier]);
+  assert.match(await page.textContent('#informe'), /^Historial: 1 partida\./);
+  await server.close();
+});

@@ -1,0 +1,91 @@
+// The page's tones, heard by what the page hands the browser's audio: the
+// speaker's square waves at their pitch and for their length, once a key has
+// let the page sound; none with the sound off.
+import assert from 'node:assert/strict';
+import {after, test} from 'node:test';
+
+import {BAR_HELP, openBrowser, openPage, servePage, waitForRow,
+        waitForText} from '../../support/web/page.mjs';
+
+const {browser, skip} = await openBrowser();
+after(() => browser && browser.close());
+
+// The tones the PC speaker gives: a key refused, a red notice.
+const REFUSED_TONE = {hertz: 50, ms: 100};
+const NOTICE_TONE = {hertz: 100, ms: 1000};
+
+// Each sound the page starts: its samples, their rate, and whether the
+// browser's audio was running.
+function listen() {
+  window.sounds = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function(...args) {
+    window.sounds.push({rate: this.buffer.sampleRate, running: this.context.state === 'running',
+                        samples: Array.from(this.buffer.getChannelData(0))});
+    return start.apply(this, args);
+  };
+}
+
+// A square wave of that pitch and length: high then low in equal halves at
+// one level throughout, but for the few milliseconds it fades in and out.
+function assertSquareWave(sound, tone) {
+  const {samples, rate} = sound;
+  assert.ok(sound.running, 'the browser\'s audio runs');
+  assert.equal(samples.length * 1000 / rate, tone.ms, 'its length');
+  let changes = 0;
+  for (let i = 1; i < samples.length; ++i)
+    if (Math.sign(samples[i]) * Math.sign(samples[i - 1]) < 0) ++changes;
+  const hertz = (changes + 1) / 2 / (tone.ms / 1000);
+  assert.ok(Math.abs(hertz - tone.hertz) < tone.hertz * 0.01, `its pitch ${hertz} Hz`);
+  const fade = rate * 10 / 1000;
+  const level = Math.abs(samples[Math.floor(samples.length / 2)]);
+  assert.ok(level > 0.05 && level < 1, `its level ${level}`);
+  for (let i = fade; i < samples.length - fade; ++i)
+    assert.equal(Math.abs(samples[i]), level, `sample ${i} is off the square`);
+}
+
+test('a notice and a refused key sound as the speaker\'s square waves', {skip}, async () => {
+  // The file is held until a key has let the page sound, so that its
+  // notice comes with the audio running; the key waits for the notice, which
+  // refuses it.
+  let release;
+  const held = new Promise(go => {
+    release = go;
+  });
+  const file = 'Sonido S\nVolumen 3\n';
+  const server = await servePage({routes: {
+    'Memori.cnf': async (request, response) => {
+      await held;
+      response.writeHead(200, {'Content-Length': file.length});
+      response.end(file);
+    },
+  }});
+  const page = await openPage(browser, server.url, {script: listen});
+  await waitForText(page, 'Leyendo configuración...');
+  await page.keyboard.press('q');
+  release();
+  await waitForText(page, 'Opción no reconocida en la línea 2 del fichero Memori.cnf');
+  await page.waitForFunction(() => window.sounds.length >= 2, null, {timeout: 5000});
+  const sounds = await page.evaluate(() => window.sounds);
+  assertSquareWave(sounds[0], NOTICE_TONE);
+  assertSquareWave(sounds[1], REFUSED_TONE);
+  await page.keyboard.press('Space');
+  await waitForRow(page, 22, BAR_HELP);
+
+  // € is no character of the PC's: refused, and heard so.
+  await page.keyboard.type('€');
+  await page.waitForFunction(() => window.sounds.length >= 3, null, {timeout: 5000});
+  assertSquareWave((await page.evaluate(() => window.sounds))[2], REFUSED_TONE);
+  await server.close();
+});
+
+test('with the sound off a refused key is silent', {skip}, async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url, {script: listen});
+  await waitForRow(page, 22, BAR_HELP);
+  await page.keyboard.press('q');
+  await page.keyboard.press('o');  // a key taken after it: the refusal is over
+  await waitForText(page, 'Apagado');
+  assert.deepEqual(await page.evaluate(() => window.sounds), []);
+  await server.close();
+});
