@@ -107,15 +107,16 @@ export async function openPage(browser, url, {script, context} = {}) {
   page.on('pageerror', error => page.problems.push(error.message));
   if (script) await page.addInitScript(script);
   await page.goto(url);
-  // The program's readers answer once its WebAssembly is there.
-  await page.waitForFunction(() => window.Module && Module.asm, null, {timeout: WAIT_MS});
   await waitForText(page, TITLE);
   return page;
 }
 
-// The screen as the canvas shows it: 25 rows of 80 characters.
+// The screen as the canvas shows it: 25 rows of 80 characters, blank until
+// the program's WebAssembly is there to answer (after a reload too).
 export async function screen(page) {
-  const text = await page.evaluate(() => Module.UTF8ToString(Module._web_screen_text()));
+  const text = await page.evaluate(() => window.Module && Module.asm ?
+      Module.UTF8ToString(Module._web_screen_text()) : '');
+  if (!text) return new Array(ROWS).fill(' '.repeat(COLUMNS));
   return text.split('\n').slice(0, ROWS);
 }
 
