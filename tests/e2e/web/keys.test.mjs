@@ -10,8 +10,6 @@ import {BAR_HELP, catchNumber, cells, openBrowser, openPage, screen, servePage, 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
 
-const ESC_WAIT_MS = 25;  // how long the terminal waits to know a lone Esc
-
 async function answerField(page) {
   await page.keyboard.press('Enter');
   await waitForText(page, 'Debes elegir la longitud del primer número:');
@@ -66,26 +64,26 @@ test('the help pages, the options and the chooser', {skip}, async () => {
   await server.close();
 });
 
+// No time is measured: the question must be on the canvas before the page
+// runs anything after the key's own event, as a timer of no delay set then,
+// where a terminal would still be waiting to know the Esc from a sequence.
 test('Esc is answered at once, without the wait a terminal needs', {skip}, async () => {
   const server = await servePage();
   const page = await openPage(browser, server.url, {script: () => {
-    window.escPressed = 0;
-    window.drawn = [];
+    window.shownAfterEsc = null;
     addEventListener('keydown', e => {
-      if (e.key === 'Escape') window.escPressed = e.timeStamp;
+      if (e.key !== 'Escape') return;
+      setTimeout(() => {
+        window.shownAfterEsc = Module.UTF8ToString(Module._web_screen_text());
+      }, 0);
     }, true);
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function(...args) {
-      window.drawn.push(performance.now());
-      return put.apply(this, args);
-    };
   }});
   await waitForRow(page, 22, BAR_HELP);
   await page.keyboard.press('Escape');
   await waitForText(page, '¿Quieres terminar el programa?');
-  const taken = await page.evaluate(() =>
-      window.drawn.find(t => t >= window.escPressed) - window.escPressed);
-  assert.ok(taken < ESC_WAIT_MS, `the question came ${taken} ms after Esc`);
+  const shown = await page.waitForFunction(() => window.shownAfterEsc).then(v => v.jsonValue());
+  assert.ok(shown.includes('¿Quieres terminar el programa?'),
+            `the screen right after Esc:\n${shown}`);
   await server.close();
 });
 
