@@ -12,7 +12,9 @@
   const keepRecord = document.getElementById('historial');
   const fullScreenButton = document.getElementById('completa');
   const header = document.querySelector('header');
-  const context = canvas.getContext('2d', {alpha: false});
+  // Drawn past the page's compositor (desynchronized): a change of a few
+  // cells, such as the cursor's blink, then costs the browser half the work.
+  const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
   const PICTURE_WIDTH = canvas.width, PICTURE_HEIGHT = canvas.height;
   let running = false;  // the program is there to take keys
 
@@ -138,14 +140,22 @@
 
   // ---- sound: the program's samples, once a key has let the page sound ---
 
+  // The browser's audio runs only while a tone sounds: running, it keeps the
+  // browser busy even in silence. The first key lets the page sound; from
+  // then on the page may resume it without one.
   let audio = null;
+  let sounding = 0;  // tones started and not over
   function startSound() {
+    if (audio) return;
     try {
-      if (!audio) audio = new AudioContext();
-      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      audio = new AudioContext();
+      audio.suspend().catch(() => {});
     } catch (error) {
       audio = null;
     }
+  }
+  function quiet() {
+    if (--sounding === 0) audio.suspend().catch(() => {});
   }
   function tone(samples, rate) {
     if (!audio) return;
@@ -155,7 +165,9 @@
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
-    source.start();
+    source.onended = quiet;
+    ++sounding;
+    audio.resume().then(() => source.start(), quiet);
   }
 
   // ---- files served beside the page --------------------------------------
