@@ -256,8 +256,8 @@ async function main() {
   return allMet ? EXIT_GOALS_MET : EXIT_GOALS_MISSED;
 }
 
-// Out at once: the helpers' hooks would otherwise keep node's test runner
-// waiting on them.
+// Out at once, past the helpers' hooks of node's test runner: the browsers
+// and servers are closed by then.
 main().then(status => process.exit(status), error => {
   process.stderr.write(`page_bench: ${error.stack || error}\n`);
   process.exit(EXIT_GOALS_MISSED);
