@@ -49,14 +49,19 @@ web:
 # Then the window's idle CPU and memory under Xvfb beside the terminal's
 # start-up; BASELINE=path/to/terminal-only/memorilux checks the start-up bound
 # against it; WINDOW_BENCH_ARGS passes --idle-seconds S, --startup-runs N.
+# Last the page, as make web builds it, in headless Chromium (bench/web): what
+# a first visit transfers, its first frame, its idle CPU, its one-second
+# display; WEB_BENCH_ARGS passes --idle-seconds S, --navigations N, --plays N.
 .PHONY: bench
-bench: deps
+bench: deps web
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMORILUX_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build/bench --target memorilux memorilux_window memorilux_bench memorilux_bench_checks memorilux_window_bench memorilux_linked_sdl
 	@build/bench/bench/memorilux_bench_checks --gtest_brief=1 >/dev/null
 	@build/bench/bench/memorilux_bench $(BENCH_ARGS) build/bench/memorilux $(COMPARE); \
 	  status=$$?; \
 	  build/bench/bench/memorilux_window_bench $(WINDOW_BENCH_ARGS) build/bench/memorilux $(BASELINE) || status=1; \
+	  node --test-reporter=tap --test-reporter-destination=/dev/null bench/web/page_bench.mjs \
+	    $(WEB_BENCH_ARGS) build/web || status=1; \
 	  exit $$status
 
 # The Debian package (build/deb/memorilux_VERSION-REVISION_ARCH.deb), installed

@@ -7,6 +7,7 @@
 // start-up the terminal edition must stay within 1.5 times of. Without it
 // the start-up is set against the same program linked directly with SDL2
 // (memorilux_linked_sdl beside this benchmark), for reference.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +32,7 @@ namespace {
 
 constexpr int DEFAULT_IDLE_SECONDS = 10;
 constexpr int DEFAULT_STARTUP_RUNS = 20;
-constexpr double BLINKING_CPU_GOAL = 1.0;  // percent of a core
+constexpr double BLINKING_CPU_GOAL = 0.2;  // percent of a core
 constexpr double HIDDEN_CPU_GOAL = 0.05;   // nothing but rounding
 constexpr long PEAK_RSS_GOAL_KIB = 64 * 1024;
 constexpr double STARTUP_BOUND = 1.5;
@@ -49,15 +51,23 @@ void stop(pid_t& pid) {
   pid = -1;
 }
 
-// CPU time used so far (user + system), in nanoseconds, or -1.
-long long cpu_ns(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/schedstat", static_cast<int>(pid));
-  FILE* f = std::fopen(path, "r");
-  long long ns = -1;
-  if (f && std::fscanf(f, "%lld", &ns) != 1) ns = -1;
-  if (f) std::fclose(f);
-  return ns;
+// CPU time used so far (user + system) by each of the process's threads,
+// in nanoseconds, by thread id; empty when it can't be read.
+// (/proc/PID/schedstat alone counts only the first thread.)
+std::map<std::string, long long> thread_cpu_ns(pid_t pid) {
+  std::map<std::string, long long> threads;
+  std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* folder = opendir(tasks.c_str());
+  if (!folder) return threads;
+  while (dirent* task = readdir(folder)) {
+    if (task->d_name[0] == '.') continue;
+    FILE* f = std::fopen((tasks + "/" + task->d_name + "/schedstat").c_str(), "r");
+    long long ns = 0;
+    if (f && std::fscanf(f, "%lld", &ns) == 1) threads[task->d_name] = ns;
+    if (f) std::fclose(f);
+  }
+  closedir(folder);
+  return threads;
 }
 
 long peak_rss_kib(pid_t pid) {
@@ -71,15 +81,22 @@ long peak_rss_kib(pid_t pid) {
   return kib;
 }
 
+// A thread that started within the window counts from its start; one that
+// ended within it is missed.
 double idle_cpu_percent(pid_t pid, int seconds) {
-  long long before = cpu_ns(pid);
+  auto before = thread_cpu_ns(pid);
   auto start = std::chrono::steady_clock::now();
   pause_ms(seconds * 1000);
-  long long after = cpu_ns(pid);
+  auto after = thread_cpu_ns(pid);
   double wall_ns =
       std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  if (before < 0 || after < 0) return -1;
-  return 100.0 * static_cast<double>(after - before) / wall_ns;
+  if (before.empty() || after.empty()) return -1;
+  long long used = 0;
+  for (const auto& [thread, ns] : after) {
+    auto was = before.find(thread);
+    used += ns - (was == before.end() ? 0 : was->second);
+  }
+  return 100.0 * static_cast<double>(used) / wall_ns;
 }
 
 struct WindowFigures {
@@ -195,7 +212,7 @@ int main(int argc, char** argv) {
   bool rss_ok = w.peak_rss > 0 && w.peak_rss < PEAK_RSS_GOAL_KIB;
   std::printf("| Window idle CPU, cursor hidden (main menu) | %.3f %% | 0 | %s |\n", w.hidden_cpu,
               verdict(hidden_ok));
-  std::printf("| Window idle CPU, cursor blinking (answer field) | %.3f %% | ≤ %.0f %% | %s |\n",
+  std::printf("| Window idle CPU, cursor blinking (answer field) | %.3f %% | ≤ %.1f %% | %s |\n",
               w.blinking_cpu, BLINKING_CPU_GOAL, verdict(blinking_ok));
   std::printf("| Window peak RSS | %.1f MiB | < 64 MiB | %s |\n", w.peak_rss / 1024.0,
               verdict(rss_ok));

@@ -1,0 +1,264 @@
+// page_bench.mjs: the page in Debian's headless Chromium, driven
+// through playwright-core with the page's tests' helpers, against its goals,
+// printed as a Markdown table: what a first visit transfers, the first frame,
+// the idle CPU with the cursor hidden and blinking, how long the canvas shows
+// each number.
+//   node bench/web/page_bench.mjs [--idle-seconds S] [--navigations N] [--plays N] FOLDER
+// FOLDER holds the page as `make web` builds it (build/web). The exit status
+// is 0 when every goal is met, 1 when one is not, 2 for a wrong command line.
+// The helpers register hooks of node's test runner, whose empty report node
+// prints unless told where else: make bench runs it with
+// --test-reporter=tap --test-reporter-destination=/dev/null.
+import {spawnSync} from 'node:child_process';
+import {existsSync} from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {parseArgs} from 'node:util';
+
+import {drawsNoted, firstMenu, NOTE_DRAWS, numberTimes} from './canvas_draws.mjs';
+import {cpuPercent, cpuSnapshot, launchWatched, PAGE_ROLES} from './chromium_cpu.mjs';
+
+const TRANSFER_GOAL_BYTES = 64 * 1024;
+const FIRST_FRAME_GOAL_MS = 150;
+const HIDDEN_CPU_GOAL = 0.2, BLINKING_CPU_GOAL = 2.5;  // percent of a core
+const DISPLAY_MS = 1000, DISPLAY_MEDIAN_SLACK_MS = 5, DISPLAY_PLAY_SLACK_MS = 20;
+const PLAYS_PER_GAME = 7;  // a game of Baja
+// What a first visit can't do without: a count that lacks one is no figure.
+const FIRST_VISIT_NEEDS = ['index.html', 'page.js', 'memorilux.js', 'memorilux.wasm'];
+const SETTLE_MS = 2000;    // a state reached, before its idle window starts
+const CURSOR_BLINK_MS = 16 * 1000 / 70;  // the VGA's cursor: 16 frames on, 16 off at 70 Hz
+const EXIT_GOALS_MET = 0, EXIT_GOALS_MISSED = 1, EXIT_USAGE = 2;
+
+// For reference, a page of the benchmark's own: a canvas as large as the
+// page's, one cell of which changes as often as the cursor blinks.
+const BLINKING_CELL = `<!doctype html>
+<body style="margin: 0; background: #000"><canvas id="c" width="720" height="400"></canvas>
+<script>
+const context = document.getElementById('c').getContext('2d', {alpha: false});
+const lit = new ImageData(9, 16), dark = new ImageData(9, 16);
+lit.data.fill(255);
+for (let i = 3; i < dark.data.length; i += 4) dark.data[i] = 255;
+let on = false;
+setInterval(() => context.putImageData((on = !on) ? lit : dark, 333, 192), ${CURSOR_BLINK_MS});
+</script>`;
+
+const pause = ms => new Promise(later => setTimeout(later, ms));
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// A file as a static server sends it compressed: gzip -9, no name inside.
+function gzippedBytes(file) {
+  const gzip = spawnSync('gzip', ['-9', '-n', '-c', file], {maxBuffer: 1 << 26});
+  if (gzip.status !== 0) throw new Error(`gzip ${file}: ${gzip.stderr}`);
+  return gzip.stdout.length;
+}
+
+async function launch(web) {
+  const launched = await launchWatched(web.openBrowser);
+  if (launched.skip) throw new Error(launched.skip);
+  return launched;
+}
+
+// A first visit, in a fresh context: every file of the page the server is
+// asked for until the service worker has kept them all and the network is
+// quiet, each gzipped.
+async function measureTransfer(web, browser) {
+  const server = await web.servePage();
+  const page = await web.openPage(browser, server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForLoadState('networkidle');
+  await page.context().close();
+  await server.close();
+  const names = [...new Set(server.asked)].filter(name => existsSync(path.join(web.PAGE, name)));
+  const files = new Map(names.map(name => [name, gzippedBytes(path.join(web.PAGE, name))]));
+  return {files, bytes: [...files.values()].reduce((sum, bytes) => sum + bytes, 0),
+          requests: server.asked.length,
+          singleFile: gzippedBytes(path.join(web.PAGE, 'memorilux.html'))};
+}
+
+// Navigations, each in a fresh context (no cache, no service worker): the
+// time from the navigation's start to the draw that first shows the main menu.
+async function measureFirstFrames(web, browser, server, navigations) {
+  const times = [];
+  for (let i = 0; i < navigations; ++i) {
+    const page = await web.openPage(browser, server.url, {script: NOTE_DRAWS});
+    await web.waitForRow(page, 22, web.BAR_HELP);
+    times.push(firstMenu(await drawsNoted(page)));
+    await page.context().close();
+  }
+  return times;
+}
+
+// Games of Baja, every number typed back right, until that many plays:
+// how long the canvas showed each number.
+async function measureDisplay(web, browser, server, plays) {
+  const page = await web.openPage(browser, server.url, {script: NOTE_DRAWS});
+  for (let played = 0; played < plays; played += PLAYS_PER_GAME) {
+    await web.playGame(page, number => number);
+    await page.keyboard.press('n');
+    await web.waitForGone(page, 'Resultado de la partida');
+  }
+  const times = numberTimes(await drawsNoted(page));
+  await page.context().close();
+  return times;
+}
+
+// A browser of its own for each state, each brought there in turn, then all
+// left alone over one idle window: the CPU each role of their processes took.
+async function measureIdle(web, server, seconds) {
+  const states = {
+    blank: async browser => {
+      const page = await (await browser.newContext()).newPage();
+      await page.goto('about:blank');
+    },
+    menu: async browser => {
+      const page = await web.openPage(browser, server.url);
+      await web.waitForRow(page, 22, web.BAR_HELP);
+    },
+    answer: async browser => {
+      const page = await web.openPage(browser, server.url);
+      await web.waitForRow(page, 22, web.BAR_HELP);
+      await page.keyboard.press('Enter');
+      await web.waitForText(page, 'Debes elegir la longitud del primer número:');
+      await page.keyboard.press('Enter');
+      await web.catchNumber(page);
+      await web.waitForAnswer(page, '');
+    },
+    cell: async browser => {
+      const page = await (await browser.newContext()).newPage();
+      await page.setContent(BLINKING_CELL);
+    },
+  };
+  const browsers = [];
+  try {
+    for (const [state, reach] of Object.entries(states)) {
+      browsers.push({state, ...await launch(web)});
+      await reach(browsers[browsers.length - 1].browser);
+    }
+    await pause(SETTLE_MS);
+    const before = browsers.map(({pid}) => cpuSnapshot(pid));
+    const start = performance.now();
+    await pause(seconds * 1000);
+    const after = browsers.map(({pid}) => cpuSnapshot(pid));
+    const wall = performance.now() - start;
+    return Object.fromEntries(
+        browsers.map(({state}, i) => [state, cpuPercent(before[i], after[i], wall)]));
+  } finally {
+    await Promise.all(browsers.map(({browser}) => browser.close()));
+  }
+}
+
+const rows = [];
+let allMet = true;
+// A row of the table; met is null for a figure with no goal.
+function row(measure, goal, met, text) {
+  if (met !== null) allMet = allMet && met;
+  const verdict = met === null ? '' : met ? 'met: ' : '**NOT MET**: ';
+  rows.push(`| ${measure} | ${goal} | ${verdict}${text} |`);
+}
+
+const kib = bytes => `${(bytes / 1024).toFixed(1)} KiB (${bytes} B)`;
+const ms = value => `${value.toFixed(1)} ms`;
+const percent = value => `${value.toFixed(2)} %`;
+const pageCpu = use => PAGE_ROLES.reduce((sum, role) => sum + use[role], 0);
+const split = use => `renderers ${use.renderer.toFixed(2)}, GPU ${use.gpu.toFixed(2)}, ` +
+                     `audio ${use.audio.toFixed(2)}`;
+
+function usage() {
+  process.stderr.write('usage: page_bench.mjs [--idle-seconds S] [--navigations N] ' +
+                       '[--plays N] FOLDER\n');
+  return EXIT_USAGE;
+}
+
+async function main() {
+  let options;
+  try {
+    options = parseArgs({allowPositionals: true, options: {
+      'idle-seconds': {type: 'string', default: '10'},
+      navigations: {type: 'string', default: '20'},
+      plays: {type: 'string', default: '20'},
+    }});
+  } catch (error) {
+    return usage();
+  }
+  const idleSeconds = Number(options.values['idle-seconds']);
+  const navigations = Number(options.values.navigations);
+  const plays = Number(options.values.plays);
+  if (options.positionals.length !== 1 || !(idleSeconds >= 1) || !(navigations >= 1) ||
+      !(plays >= 1))
+    return usage();
+  // The helpers serve the folder MEMORILUX_PAGE names, read as they load.
+  process.env.MEMORILUX_PAGE = path.resolve(options.positionals[0]);
+  const web = await import('../../tests/support/web/page.mjs');
+
+  process.stderr.write('The page: a first visit, first frames, games...\n');
+  const {browser} = await launch(web);
+  const version = browser.version();
+  const server = await web.servePage();
+  const transfer = await measureTransfer(web, browser);
+  const frames = await measureFirstFrames(web, browser, server, navigations);
+  const display = await measureDisplay(web, browser, server, plays);
+  await browser.close();
+  process.stderr.write(`The page idle, the cursor hidden and blinking (${idleSeconds} s)...\n`);
+  const idle = await measureIdle(web, server, idleSeconds);
+  await server.close();
+
+  const unasked = FIRST_VISIT_NEEDS.filter(name => !transfer.files.has(name));
+  row(`Transfer of a first visit: ${transfer.files.size} files, each gzip -9, summed`,
+      '≤ 64 KiB', transfer.bytes <= TRANSFER_GOAL_BYTES && unasked.length === 0,
+      `${kib(transfer.bytes)}; ${transfer.requests} requests` +
+          (unasked.length ? `; never asked for ${unasked.join(', ')}` : ''));
+  row('The page in one file (memorilux.html), gzip -9', '', null, kib(transfer.singleFile));
+  const framed = frames.filter(time => time >= 0);
+  row(`First frame of the title and menu bar after navigation (median of ${navigations})`,
+      `≤ ${FIRST_FRAME_GOAL_MS} ms`,
+      framed.length === navigations && median(framed) <= FIRST_FRAME_GOAL_MS,
+      `${ms(median(framed))} (${ms(Math.min(...framed))} to ${ms(Math.max(...framed))})` +
+          (framed.length < navigations ? `, ${navigations - framed.length} never shown` : ''));
+  const idleWindow = `${idleSeconds} s`;
+  for (const [state, name, goal] of [['menu', 'main menu bar, cursor hidden', HIDDEN_CPU_GOAL],
+                                     ['answer', 'answer field, cursor blinking',
+                                      BLINKING_CPU_GOAL]])
+    row(`Page idle CPU, ${name}`, `≤ ${goal} % of a core over ${idleWindow}`,
+        pageCpu(idle[state]) <= goal,
+        `${percent(pageCpu(idle[state]))} (${split(idle[state])}); ` +
+            `blank page ${percent(pageCpu(idle.blank))}`);
+  row('For reference: a canvas cell changed as often as the cursor blinks', '', null,
+      `${percent(pageCpu(idle.cell))} (${split(idle.cell)})`);
+  row('The browser\'s own processes, idle', '', null,
+      `${percent(idle.menu.own)} with the menu, ${percent(idle.answer.own)} with the answer ` +
+          `field, ${percent(idle.blank.own)} with a blank page`);
+  const shown = display.filter(time => !Number.isNaN(time));
+  const off = time => Math.abs(time - DISPLAY_MS);
+  const outside = shown.filter(time => off(time) > DISPLAY_PLAY_SLACK_MS).length;
+  const unseen = display.length - shown.length;
+  const fewer = display.length < plays ? `, only ${display.length} plays` : '';
+  row('One-second display, median', `${DISPLAY_MS} ± ${DISPLAY_MEDIAN_SLACK_MS} ms`,
+      shown.length >= plays && off(median(shown)) <= DISPLAY_MEDIAN_SLACK_MS,
+      `${ms(median(shown))} over ${shown.length} plays${fewer}`);
+  row('One-second display, every play', `${DISPLAY_MS} ± ${DISPLAY_PLAY_SLACK_MS} ms`,
+      shown.length >= plays && outside === 0 && unseen === 0,
+      `${ms(Math.min(...shown))} to ${ms(Math.max(...shown))}, ${outside} outside` +
+          (unseen ? `, ${unseen} not hidden by the next draw` : ''));
+
+  const cpu = os.cpus()[0]?.model || 'unknown CPU';
+  console.log(`\n## The page\n\nMachine: ${cpu}, ${os.availableParallelism()} cores, ` +
+              `Linux ${os.release()}; headless Chromium ${version}; idle ${idleWindow}.\n`);
+  console.log('| Measure | Goal | Measured |\n|---|---|---|');
+  console.log(rows.join('\n'));
+  console.log(`\n${allMet ? 'Every goal is met.' : 'Some goals are not met (see above).'}`);
+  console.log(`\nThe files of a first visit, gzip -9: ` +
+              [...transfer.files].map(([name, bytes]) => `${name} ${bytes} B`).join(', ') + '.');
+  return allMet ? EXIT_GOALS_MET : EXIT_GOALS_MISSED;
+}
+
+// Out at once, past the helpers' hooks of node's test runner: the browsers
+// and servers are closed by then.
+main().then(status => process.exit(status), error => {
+  process.stderr.write(`page_bench: ${error.stack || error}\n`);
+  process.exit(EXIT_GOALS_MISSED);
+});
