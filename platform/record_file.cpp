@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,7 +21,6 @@ constexpr const char* HOME_VARIABLE = "HOME";
 constexpr const char* STATE_UNDER_HOME = "/.local/state";
 constexpr mode_t FOLDER_MODE = 0700;
 constexpr mode_t FILE_MODE = 0600;
-constexpr std::size_t PATH_CAP = 4096;
 constexpr std::size_t PASSWD_BUFFER = 4096;
 
 // The lock is held only for one write, so a wait means another program is
@@ -92,7 +90,7 @@ bool is_folder(const char* path) {
 // Makes each missing folder of the path, from the top down.
 RecordFileError make_folders(const char* folder) {
   if (is_folder(folder)) return RecordFileError::none;
-  char path[PATH_CAP];
+  char path[RECORD_PATH_CAP];
   if (!copy_text(path, sizeof path, folder, "")) return RecordFileError::failed;
   std::size_t n = std::strlen(path);
   for (std::size_t i = 1; i <= n; ++i) {
@@ -159,10 +157,8 @@ bool user_state_folder(char* out, std::size_t cap) {
 
 RecordFileError record_file_append(const char* folder, const char* name, const char* header,
                                    const char* line, int64_t* size_before) {
-  if (!record_line_fits(header) || !record_line_fits(line)) return RecordFileError::failed;
-  char path[PATH_CAP];
-  int n = std::snprintf(path, sizeof path, "%s/%s", folder, name);
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return RecordFileError::failed;
+  char path[RECORD_PATH_CAP];
+  if (!record_append_path(folder, name, header, line, path)) return RecordFileError::failed;
   RecordFileError made = make_folders(folder);
   if (made != RecordFileError::none) return made;
   FileRefusal refusal = FileRefusal::none;

@@ -1,9 +1,17 @@
 #include "platform/record_lines.h"
 
+#include <cstdio>
 #include <cstring>
 
 bool record_line_fits(const char* text) {
   return std::strlen(text) <= RECORD_LINE_MAX && !std::strchr(text, '\n');
+}
+
+bool record_append_path(const char* folder, const char* name, const char* header, const char* line,
+                        char* path) {
+  if (!record_line_fits(header) || !record_line_fits(line)) return false;
+  int n = std::snprintf(path, RECORD_PATH_CAP, "%s/%s", folder, name);
+  return n >= 0 && static_cast<std::size_t>(n) < RECORD_PATH_CAP;
 }
 
 std::size_t record_append_bytes(int64_t size, char last, const char* header, const char* line,

@@ -11,9 +11,18 @@
 // the line, and their newlines.
 inline constexpr std::size_t RECORD_APPEND_CAP = 2 * (RECORD_LINE_MAX + 1) + 1;
 
+// Room for a record's path.
+inline constexpr std::size_t RECORD_PATH_CAP = 4096;
+
 // The text fits on one line of a record: no newline, at most RECORD_LINE_MAX
 // bytes.
 bool record_line_fits(const char* text);
+
+// Where an append of header and line goes: the record name in folder, in
+// path (room for RECORD_PATH_CAP). False when either doesn't fit on a line
+// of its own or the path doesn't fit.
+bool record_append_path(const char* folder, const char* name, const char* header, const char* line,
+                        char* path);
 
 // What appending line adds to a record of size bytes whose last byte is last:
 // the header first when the record is empty, a newline first when its last

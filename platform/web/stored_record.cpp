@@ -5,7 +5,6 @@
 // and waited for 0.1 s at most.
 #include <emscripten.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,7 +64,6 @@ namespace {
 
 constexpr const char* STORAGE_NAME = "localStorage";
 constexpr int LOCK_WAIT_MS = 100;
-constexpr std::size_t PATH_CAP = 4096;
 
 RecordFileError error_of(int answer) {
   switch (answer) {
@@ -106,10 +104,8 @@ bool user_state_folder(char* out, std::size_t cap) {
 
 RecordFileError record_file_append(const char* folder, const char* name, const char* header,
                                    const char* line, int64_t* size_before) {
-  if (!record_line_fits(header) || !record_line_fits(line)) return RecordFileError::failed;
-  char path[PATH_CAP];
-  int n = std::snprintf(path, sizeof path, "%s/%s", folder, name);
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return RecordFileError::failed;
+  char path[RECORD_PATH_CAP];
+  if (!record_append_path(folder, name, header, line, path)) return RecordFileError::failed;
   if (!page_record_lock(LOCK_WAIT_MS)) return RecordFileError::busy;
   RecordFileError error = append_locked(path, header, line, size_before);
   page_record_unlock();
