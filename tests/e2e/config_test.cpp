@@ -210,9 +210,13 @@ class HugeFile : public ::testing::TestWithParam<Interruption> {
     else
       shell_output("tmux -S " + shell_quote(tmux.socket) + " send-keys -t " + tmux.pane + " " +
                    GetParam().key);
-    while (!process_ended(pid) && std::chrono::steady_clock::now() - start < 5s)
+    // Judged by the look that ended the wait, not by a second one: on a busy
+    // machine a second look has answered otherwise (the shell's screen and
+    // exit status, checked next, tell that the program is gone).
+    bool ended = false;
+    while (!(ended = process_ended(pid)) && std::chrono::steady_clock::now() - start < 5s)
       std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(process_ended(pid)) << "the program went on reading";
+    EXPECT_TRUE(ended) << "the program went on reading";
     auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     std::cout << "[ measured ] " << GetParam().name << " ended the program in " << taken.count()
