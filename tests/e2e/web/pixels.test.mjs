@@ -24,7 +24,13 @@ test('the canvas is the window\'s picture of the same screen', {skip}, async () 
   const server = await servePage();
   const page = await openPage(browser, server.url);
   await waitForRow(page, 22, BAR_HELP);
-  assertSamePicture(await canvasAndPicture(page), 'the main menu');
+  const menu = await canvasAndPicture(page);
+  assertSamePicture(menu, 'the main menu');
+  // A few of its pixels as the VGA shows them: the help band's green
+  // (00AA00) at the right of row 22, black in the empty middle of the screen.
+  const pixel = (x, y) => [...menu.canvas.subarray((y * 720 + x) * 4, (y * 720 + x) * 4 + 4)];
+  assert.deepEqual(pixel(715, 22 * 16 + 8), [0x00, 0xAA, 0x00, 0xFF], 'the help band');
+  assert.deepEqual(pixel(360, 12 * 16 + 8), [0x00, 0x00, 0x00, 0xFF], 'the empty screen');
   await page.keyboard.press('x');
   await page.keyboard.press('Enter');
   await waitForText(page, 'Este juego pretende estimular la memoria visual inmediata.');
