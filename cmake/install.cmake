@@ -56,7 +56,7 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/memorilux.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The window's VGA font keeps its own licence, which goes with every copy.
-  set(MEMORILUX_FONT_NOTICE ${PROJECT_SOURCE_DIR}/platform/window/pure/font/ORIGIN.md)
+  set(MEMORILUX_FONT_NOTICE ${PROJECT_SOURCE_DIR}/platform/vga/font/ORIGIN.md)
   if(EXISTS ${MEMORILUX_FONT_NOTICE})
     install(FILES ${MEMORILUX_FONT_NOTICE} DESTINATION ${CMAKE_INSTALL_DOCDIR}
             RENAME VGA-FONT-LICENSE.md)

@@ -13,11 +13,12 @@
 #include "platform/kit/key_queue.h"
 #include "platform/kit/kit_device.h"
 #include "platform/screen_model.h"
+#include "platform/vga/cursor_blink.h"
+#include "platform/vga/tone_wave.h"
+#include "platform/vga/typed_text.h"
+#include "platform/vga/vga_render.h"
 #include "platform/web/pure/screen_readout.h"
 #include "platform/web/pure/web_keys.h"
-#include "platform/window/pure/tone_wave.h"
-#include "platform/window/pure/typed_text.h"
-#include "platform/window/pure/vga_render.h"
 
 // The page's script, page/page.js, answers these as Module.page.
 
@@ -49,8 +50,6 @@ EM_JS(void, page_ended, (const char* summary), { Module.page.ended(UTF8ToString(
 
 namespace {
 
-// The VGA's cursor: 16 frames on and 16 off at 70 Hz.
-constexpr uint64_t CURSOR_BLINK_MS = 16 * 1000 / 70;
 // The key-waiting test waits for the page's next event: Caps Lock's state
 // comes only with key events, each of which ends the wait.
 constexpr int KEY_POLL_UNTIL_INPUT = -1;
@@ -80,8 +79,8 @@ bool cursor_blinks() {
   return !cursor_is_hidden(*page.model);
 }
 
-bool cursor_phase_on(uint64_t now) {
-  return ((now - page.blink_epoch) / CURSOR_BLINK_MS) % 2 == 0;
+uint64_t blink_elapsed() {
+  return now_ms() - page.blink_epoch;
 }
 
 void to_rgba(const VgaRect& r) {
@@ -96,7 +95,7 @@ void to_rgba(const VgaRect& r) {
 // model and the cursor's phase.
 void present() {
   if (!page.full_screen) return;
-  bool cursor_on = cursor_blinks() && cursor_phase_on(now_ms());
+  bool cursor_on = cursor_blinks() && cursor_blink_shown(blink_elapsed());
   VgaRect changed[VGA_MAX_RECTS];
   int count = vga_render_changes(page.shown, *page.model, cursor_on, page.pixels, changed);
   if (count == 0) return;
@@ -109,8 +108,7 @@ void present() {
 void pump(int timeout_ms) {
   present();
   if (cursor_blinks()) {
-    uint64_t now = now_ms();
-    int blink = static_cast<int>(CURSOR_BLINK_MS - (now - page.blink_epoch) % CURSOR_BLINK_MS);
+    int blink = cursor_blink_ms_to_turn(blink_elapsed());
     if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
   }
   page_wait(timeout_ms);

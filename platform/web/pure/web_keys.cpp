@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/window/pure/pc_keys.h"
+#include "platform/vga/pc_keys.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/kit/clock.h"
-#include "platform/window/pure/tone_wave.h"
+#include "platform/vga/tone_wave.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SANITIZER_REPORTS 1

@@ -15,8 +15,9 @@
 #include "platform/kit/key_queue.h"
 #include "platform/kit/kit_device.h"
 #include "platform/kit/process_end.h"
-#include "platform/window/pure/vga_render.h"
-#include "platform/window/pure/window_place.h"
+#include "platform/vga/cursor_blink.h"
+#include "platform/vga/vga_render.h"
+#include "platform/vga/window_place.h"
 #include "platform/window/sdl/sound_card.h"
 #include "platform/window/sdl/window_icon.h"
 #include "platform/window/sdl/window_keys.h"
@@ -37,8 +38,6 @@ constexpr const char* MESSAGE_NO_MEMORY = "memorilux: no se puede abrir la venta
 constexpr const char* MESSAGE_NO_RESOURCES =
     "memorilux: no se puede abrir la ventana: el sistema no da los recursos que necesita.";
 
-// The VGA's cursor: 16 frames on and 16 off at 70 Hz.
-constexpr Uint32 CURSOR_BLINK_MS = 16 * 1000 / 70;
 // How long a key-waiting test waits for an event before it answers no: until
 // one comes. Every key, Caps Lock included, and every focus change is an
 // event that ends the wait at once (SDL learns Caps Lock's state from no
@@ -114,12 +113,9 @@ bool cursor_blinks() {
   return !cursor_is_hidden(*win.model);
 }
 
-bool cursor_phase_on(Uint32 now) {
-  return ((now - win.blink_epoch) / CURSOR_BLINK_MS) % 2 == 0;
-}
-
-Uint32 ms_to_next_blink(Uint32 now) {
-  return CURSOR_BLINK_MS - (now - win.blink_epoch) % CURSOR_BLINK_MS;
+// Milliseconds since the cursor began to blink (SDL's ticks wrap after 49 days).
+uint64_t blink_elapsed(Uint32 now) {
+  return static_cast<Uint32>(now - win.blink_epoch);
 }
 
 // Draws the window when the model or the cursor's phase changed since it was
@@ -128,7 +124,7 @@ Uint32 ms_to_next_blink(Uint32 now) {
 // costs one cell.
 void present() {
   Uint32 now = SDL_GetTicks();
-  bool cursor_on = cursor_blinks() && cursor_phase_on(now);
+  bool cursor_on = cursor_blinks() && cursor_blink_shown(blink_elapsed(now));
   VgaRect changed[VGA_MAX_RECTS];
   int count = vga_render_changes(win.shown, *win.model, cursor_on, win.pixels.get(), changed);
   if (!win.stale && count == 0) return;
@@ -226,7 +222,7 @@ void pump(int timeout_ms) {
   present();
   Uint32 now = SDL_GetTicks();
   if (cursor_blinks()) {
-    int blink = static_cast<int>(ms_to_next_blink(now));
+    int blink = cursor_blink_ms_to_turn(blink_elapsed(now));
     if (timeout_ms < 0 || blink < timeout_ms) timeout_ms = blink;
   }
   SDL_Event e;

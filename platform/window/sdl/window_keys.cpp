@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/key_codes.h"
-#include "platform/window/pure/pc_keys.h"
-#include "platform/window/pure/typed_text.h"
+#include "platform/vga/pc_keys.h"
+#include "platform/vga/typed_text.h"
 
 namespace {
 

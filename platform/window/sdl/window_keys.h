@@ -9,7 +9,7 @@
 // right Alt: AltGr or Alt), the text decides. The desktop sends a press's
 // text right after the press, so the text that belongs to a press is the
 // event that follows it. Typed text gives its characters' codes
-// (platform/window/pure/typed_text.h).
+// (platform/vga/typed_text.h).
 #pragma once
 
 #include <cstdint>

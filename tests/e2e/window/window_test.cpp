@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/window/pure/vga_font.h"
-#include "platform/window/pure/vga_render.h"
+#include "platform/vga/vga_font.h"
+#include "platform/vga/vga_render.h"
 #include "support/common/contract.h"
 #include "support/common/temp_folder.h"
 #include "support/common/utf8.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/vga/vga_render.h"
 #include "platform/web/pure/screen_readout.h"
-#include "platform/window/pure/vga_render.h"
 
 int main() {
   uint8_t readout[SCREEN_READOUT_BYTES];

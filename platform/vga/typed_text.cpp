@@ -1,4 +1,4 @@
-#include "platform/window/pure/typed_text.h"
+#include "platform/vga/typed_text.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Text typed on the desktop as the PC's key codes.
-#include "platform/window/pure/typed_text.h"
+#include "platform/vga/typed_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The glyph table against the VGA's own shapes, written here row by row, and
 // against the stand-ins a font may hold for a character it lacks.
-#include "platform/window/pure/vga_font.h"
+#include "platform/vga/vga_font.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // FullGreek-VGA16 (MIT-style licence) and our own drawings in
 // font/extra_glyphs.txt; origin and licence in font/ORIGIN.md. Do not edit:
 // change the drawings and run the script.
-#include "platform/window/pure/vga_font.h"
+#include "platform/vga/vga_font.h"
 
 // clang-format off
 const uint8_t VGA_FONT[256][VGA_GLYPH_HEIGHT] = {

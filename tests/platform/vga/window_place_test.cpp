@@ -1,8 +1,8 @@
-#include "platform/window/pure/window_place.h"
+#include "platform/vga/window_place.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/window/pure/vga_render.h"
+#include "platform/vga/vga_render.h"
 
 namespace {
 

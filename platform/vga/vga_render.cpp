@@ -1,8 +1,8 @@
-#include "platform/window/pure/vga_render.h"
+#include "platform/vga/vga_render.h"
 
 #include <cstring>
 
-#include "platform/window/pure/vga_font.h"
+#include "platform/vga/vga_font.h"
 
 const uint32_t VGA_PALETTE[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,

@@ -1,4 +1,4 @@
-#include "platform/window/pure/pc_keys.h"
+#include "platform/vga/pc_keys.h"
 
 #include "platform/key_codes.h"
 

@@ -1,6 +1,6 @@
-#include "platform/window/pure/window_place.h"
+#include "platform/vga/window_place.h"
 
-#include "platform/window/pure/vga_render.h"
+#include "platform/vga/vga_render.h"
 
 int window_scale_for_display(int usable_width, int usable_height) {
   int scale = 1;

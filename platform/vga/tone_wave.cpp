@@ -1,4 +1,4 @@
-#include "platform/window/pure/tone_wave.h"
+#include "platform/vga/tone_wave.h"
 
 namespace {
 constexpr size_t SAMPLES_PER_MS = TONE_SAMPLE_RATE / 1000;

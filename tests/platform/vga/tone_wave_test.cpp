@@ -1,4 +1,4 @@
-#include "platform/window/pure/tone_wave.h"
+#include "platform/vga/tone_wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/window/pure/vga_render.h"
+#include "platform/vga/vga_render.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/pure/vga_font.h"
+#include "platform/vga/vga_font.h"
 #include "support/common/contract.h"
 
 namespace {
