@@ -68,3 +68,9 @@ ModuleFile check_module_file(const char* path) {
       return ModuleFile::damaged;
   return ModuleFile::whole;
 }
+
+bool module_file_of_this_machine(const char* path) {
+  OpenFile file(path);
+  ElfW(Ehdr) header{};
+  return file.fd >= 0 && read_at(file.fd, &header, sizeof header, 0) && same_kind(header);
+}

@@ -10,3 +10,7 @@ enum class ModuleFile {
 };
 
 ModuleFile check_module_file(const char* path);
+
+// Whether the file is an ELF shared object of this machine's kind, whole or
+// not: the one the dynamic loader would take among files of a name.
+bool module_file_of_this_machine(const char* path);

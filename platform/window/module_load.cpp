@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/window/module_file.h"
+#include "platform/window/needed_libraries.h"
 
 // Where the module is installed, from the folder the program is installed in.
 #ifndef MEMORILUX_MODULE_FROM_BIN
@@ -26,6 +27,10 @@ constexpr const char* MESSAGE_DAMAGED_MODULE =
 constexpr const char* MESSAGE_OTHER_VERSION =
     "memorilux: la ventana instalada es de otra versión de memorilux (%s); hay que instalar "
     "memorilux de nuevo.";
+// Names the module's path, then the library's.
+constexpr const char* MESSAGE_DAMAGED_LIBRARY =
+    "memorilux: la ventana no se puede cargar (%s): la biblioteca %s está dañada; hay que "
+    "instalarla de nuevo.";
 constexpr const char* MESSAGE_MISSING_LIBRARY =
     "memorilux: la ventana no se puede cargar (%s): falta SDL2 u otra biblioteca que necesita.";
 
@@ -48,9 +53,9 @@ std::string executable_folder() {
   return slash ? std::string(path, static_cast<size_t>(slash + 1 - path)) : std::string();
 }
 
-void say(const char* message, const std::string& path) {
-  char text[PATH_MAX + 256];
-  std::snprintf(text, sizeof text, message, path.c_str());
+void say(const char* message, const std::string& path, const std::string& library = {}) {
+  char text[2 * PATH_MAX + 256];
+  std::snprintf(text, sizeof text, message, path.c_str(), library.c_str());
   loaded.message = text;
 }
 
@@ -74,6 +79,11 @@ const WindowModule* load_module() {
   }
   if (file == ModuleFile::damaged) {
     say(MESSAGE_DAMAGED_MODULE, path);
+    return nullptr;
+  }
+  std::string damaged;
+  if (!needed_libraries_whole(path.c_str(), &damaged)) {
+    say(MESSAGE_DAMAGED_LIBRARY, path, damaged);
     return nullptr;
   }
   loaded.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

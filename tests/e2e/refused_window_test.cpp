@@ -23,6 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int EXIT_CANNOT_START = 1;
+// The name SDL2's library is found by, whichever of its versions it is.
+constexpr const char* SDL_LIBRARY_NAME = "libSDL2-2.0.so.0";
 
 // What lies beside the program that is run.
 enum class Beside {
@@ -33,6 +35,7 @@ enum class Beside {
   other_version,   // a copy, with a module of another version
   no_library,      // a copy, with a module that needs a library not installed
   broken_library,  // the same, with that library found but empty
+  cut_short_sdl,   // a copy, with the module and the first half of SDL2 found first
 };
 
 struct Refusal {
@@ -70,7 +73,8 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       // Where the broken library is found first.
-      if (r.beside == Beside::broken_library) setenv("LD_LIBRARY_PATH", folder.path.c_str(), 1);
+      if (r.beside == Beside::broken_library || r.beside == Beside::cut_short_sdl)
+        setenv("LD_LIBRARY_PATH", folder.path.c_str(), 1);
       if (r.video_driver)
         setenv("SDL_VIDEODRIVER", r.video_driver, 1);
       else
@@ -107,6 +111,12 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       std::filesystem::copy_file(MISSING_LIBRARY_WINDOW_MODULE, module);
     }
     if (beside == Beside::broken_library) std::ofstream(folder.path + "/libmissing_library.so");
+    if (beside == Beside::cut_short_sdl) {
+      std::filesystem::copy_file(WINDOW_MODULE, module);
+      std::string sdl = read_file(SDL_LIBRARY);
+      std::ofstream(folder.path + "/" + SDL_LIBRARY_NAME, std::ios::binary)
+          << sdl.substr(0, sdl.size() / 2);
+    }
 #endif
     if (beside == Beside::not_elf) std::ofstream(module) << "esto no es la ventana\n";
     return copy;
@@ -152,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "falta SDL2 u otra biblioteca"},
         Refusal{"LibraryTheModuleNeedsIsBroken", ":0", nullptr, Beside::broken_library,
                 "falta SDL2 u otra biblioteca"},
+        // The loader would map it and fault on its first page past the end.
+        Refusal{"Sdl2CutShort", ":0", nullptr, Beside::cut_short_sdl, "está dañada"},
         // A display number no X server has: the window can't open.
         Refusal{"NoServerOnTheDisplay", ":29999", nullptr, Beside::built,
                 "el escritorio gráfico no responde"}),
