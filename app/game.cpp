@@ -111,7 +111,7 @@ Answer read_answer(const WindowBox* window, uint8_t max_length, char* answer) {
   int width = window->right - window->left + 1;
   uint8_t column = static_cast<uint8_t>(window->left + (width - max_length) / 2);
   for (;;) {
-    OwnedString typed = edit_line("", max_length, row, column, RED, LIGHT_GREY);
+    OwnedString typed = edit_line_for_number("", max_length, row, column, RED, LIGHT_GREY);
     if (!typed) return Answer::OUT_OF_MEMORY;
     copy_into(answer, typed.get());
     if (toolkit_state.last_key != KEY_ESC) return Answer::TAKEN;

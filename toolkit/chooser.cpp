@@ -1,6 +1,7 @@
 #include "toolkit/chooser.h"
 
 #include "platform/colours.h"
+#include "platform/prompt_keys.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_lines.h"
 #include "toolkit/screen.h"
@@ -56,6 +57,7 @@ int16_t choose_number(int16_t initial, int16_t width, int16_t min, int16_t max, 
   // The initial value is shown as it is; only a key brings it into bounds.
   int value = initial;
   KeyCode key = 0;
+  PromptKeysTold told(CHOOSER_KEYS, nullptr, PROMPT_ASKS_NUMBER);
   do {
     place_cursor(row, column);
     set_cursor_visible(false);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/colours.h"
+#include "platform/prompt_keys.h"
 #include "toolkit/frames.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/message_lines.h"
@@ -21,11 +22,11 @@ const char* const HELP_SECOND = "ENTER: acepta. ESC: anula. F4: original. F5: bo
 
 constexpr KeyCode EDITING_KEYS[] = {KEY_ENTER, KEY_ESC, KEY_LEFT, KEY_RIGHT,
                                     KEY_HOME,  KEY_END, KEY_INS,  KEY_BACKSPACE,
-                                    KEY_DEL,   KEY_F4,  KEY_F5};
+                                    KEY_DEL,   KEY_F4,  KEY_F5,   0};
+constexpr std::size_t EDITING_KEY_COUNT = std::size(EDITING_KEYS) - 1;
 constexpr KeyCode FIRST_TYPED = 32;
 constexpr KeyCode LAST_TYPED = 254;
-constexpr std::size_t EDITOR_KEY_SET_SIZE =
-    std::size(EDITING_KEYS) + (LAST_TYPED - FIRST_TYPED + 1) + 1;
+constexpr std::size_t EDITOR_KEY_SET_SIZE = EDITING_KEY_COUNT + (LAST_TYPED - FIRST_TYPED + 1) + 1;
 
 struct Field {
   int row;
@@ -47,7 +48,7 @@ struct Editor {
 // The editing keys, then every character that can be typed, then the end.
 void build_key_set(KeyCode (&keys)[EDITOR_KEY_SET_SIZE]) {
   std::size_t n = 0;
-  for (KeyCode k : EDITING_KEYS) keys[n++] = k;
+  for (std::size_t i = 0; i < EDITING_KEY_COUNT; ++i) keys[n++] = EDITING_KEYS[i];
   for (KeyCode c = FIRST_TYPED; c <= LAST_TYPED; ++c) keys[n++] = c;
   keys[n] = 0;
 }
@@ -138,10 +139,9 @@ void apply_key(Editor& e, KeyCode key) {
   }
 }
 
-}  // namespace
-
-OwnedString edit_line(const char* initial, uint8_t max_len, uint8_t row, uint8_t column,
-                      uint8_t background, uint8_t foreground) {
+// The editor; `asks` tells the device, beside the keys, whether a number is asked for.
+OwnedString run_editor(const char* initial, uint8_t max_len, uint8_t row, uint8_t column,
+                       uint8_t background, uint8_t foreground, uint8_t asks) {
   // The buffer comes first so that nothing is drawn when it can't be had. Then
   // (and for a field of no cells, where nothing can be edited) the message
   // lines are left black as after any prompt, no key is read, last_key keeps
@@ -170,6 +170,7 @@ OwnedString edit_line(const char* initial, uint8_t max_len, uint8_t row, uint8_t
   set_cursor_visible(true);
   draw_field(e.field, e.text);
 
+  PromptKeysTold told(EDITING_KEYS, nullptr, static_cast<uint8_t>(PROMPT_TAKES_TEXT | asks));
   // Polls without pause so that the Caps Lock indicator follows the key while
   // nothing is typed; the platform's key-waiting test does the waiting (until
   // input or a signal comes where Caps Lock can't change without input).
@@ -187,4 +188,16 @@ OwnedString edit_line(const char* initial, uint8_t max_len, uint8_t row, uint8_t
   }
   clear_message_lines(BLACK);
   return text;
+}
+
+}  // namespace
+
+OwnedString edit_line(const char* initial, uint8_t max_len, uint8_t row, uint8_t column,
+                      uint8_t background, uint8_t foreground) {
+  return run_editor(initial, max_len, row, column, background, foreground, 0);
+}
+
+OwnedString edit_line_for_number(const char* initial, uint8_t max_len, uint8_t row, uint8_t column,
+                                 uint8_t background, uint8_t foreground) {
+  return run_editor(initial, max_len, row, column, background, foreground, PROMPT_ASKS_NUMBER);
 }

@@ -27,3 +27,20 @@ int32_t find_hotkey_item(const Menu* menu, KeyCode key) {
   }
   return 0;
 }
+
+MenuPromptKeys menu_prompt_keys(const Menu* menu, KeySet move_keys, bool set_made) {
+  MenuPromptKeys told{};
+  int n = 0;
+  told.keys[n++] = KEY_ENTER;
+  told.keys[n++] = KEY_ESC;
+  if (!set_made) return told;
+  for (KeySet k = move_keys; *k && n < PROMPT_KEYS_ROOM; ++k) told.keys[n++] = *k;
+  int letters = 0;
+  for (int32_t k = 0; k < menu->count && letters < PROMPT_HOTKEYS_ROOM; ++k) {
+    auto letter =
+        static_cast<KeyCode>(static_cast<unsigned char>(menu->items[k][menu->hotkey_pos[k]]));
+    // A letter an earlier item has too selects that item: it is told once.
+    if (letter != ' ' && find_hotkey_item(menu, letter) == k + 1) told.hotkeys[letters++] = letter;
+  }
+  return told;
+}

@@ -55,6 +55,8 @@ int32_t run_menu_loop(const Menu* menu, int32_t initial, const char* prompt, con
   set_cursor_visible(false);
   char copy[MENU_COPY_LENGTH + 1];
   std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
+  MenuPromptKeys taken = menu_prompt_keys(menu, form.move_keys, keys != nullptr);
+  PromptKeysTold told(taken.keys, taken.hotkeys, 0);
   for (bool done = false; !done;) {
     int r = read_menu_key(keys.get());
     if (r == MENU_KEY_ACCEPT) {

@@ -4,6 +4,7 @@
 
 #include "platform/colours.h"
 #include "platform/console.h"
+#include "platform/prompt_keys.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 #include "toolkit/strings.h"
@@ -27,6 +28,8 @@ const char* const CAPS_OFF_TEXT = "minúscula"_cp437;
 constexpr KeyCode YES_NO_KEYS[] = {'s', 'S', KEY_ENTER, 'n', 'N', KEY_ESC, 0};
 constexpr KeyCode SPACE_KEYS[] = {KEY_SPACE, 0};
 constexpr KeyCode SPACE_OR_ESC_KEYS[] = {KEY_SPACE, KEY_ESC, 0};
+// Any key leaves the plain notice: these are offered for it.
+constexpr KeyCode ANY_KEY_OFFERED[] = {KEY_ENTER, KEY_ESC, 0};
 
 // Red message lines with the text and the Space prompt, the notice tone, and
 // a wait for a key of the set; answers that key.
@@ -38,6 +41,7 @@ KeyCode show_red_notice(const char* text, KeySet keys) {
   place_cursor(MESSAGE_SECOND_ROW, 0);
   put_text(SPACE_HELP);
   set_cursor_visible(true);
+  PromptKeysTold told(keys, nullptr, 0);  // a key typed during the tone is taken
   beep(NOTICE_TONE_HZ, NOTICE_TONE_SECONDS);
   KeyCode key = wait_key_in_set(keys);
   clear_message_lines(BLACK);
@@ -64,6 +68,7 @@ bool ask_yes_no(const char* question) {
   put_text_max(question, MESSAGE_WIDTH);
   place_cursor(MESSAGE_FIRST_ROW, static_cast<int>(std::strlen(question)) + 1);
   set_cursor_visible(true);
+  PromptKeysTold told(YES_NO_KEYS, nullptr, 0);
   KeyCode k = wait_key_in_set(YES_NO_KEYS);
   bool yes = k == KEY_ENTER || k == 's' || k == 'S';
   clear_message_lines(BLACK);
@@ -99,6 +104,7 @@ void show_notice_any_key(const char* text) {
   place_cursor(MESSAGE_SECOND_ROW, 0);
   put_text(ANY_KEY_HELP);
   set_cursor_visible(true);
+  PromptKeysTold told(ANY_KEY_OFFERED, nullptr, PROMPT_TAKES_ANY_KEY);
   read_key();
   clear_message_lines(BLACK);
 }

@@ -106,6 +106,8 @@ int32_t run_scrolling_list(const Menu* menu, int32_t initial, const char* prompt
   char copy[MENU_COPY_LENGTH + 1];
   std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
   const int32_t half = menu->rows / 2;
+  MenuPromptKeys taken = menu_prompt_keys(menu, SCROLL_MOVE_KEYS, keys != nullptr);
+  PromptKeysTold told(taken.keys, taken.hotkeys, 0);
   for (bool done = false; !done;) {
     int r = read_menu_key(keys.get());
     if (r == MENU_KEY_ACCEPT) break;
