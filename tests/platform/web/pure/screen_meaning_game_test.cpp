@@ -350,11 +350,19 @@ TEST_F(ScreenMeaningGame, TheResultsAreATableOfEveryPlayAndTheTotal) {
   EXPECT_EQ(m.keys, YES_NO);
 }
 
-TEST_F(ScreenMeaningGame, ARedNoticeSaysItsTextAndItsKey) {
+TEST_F(ScreenMeaningGame, AWaitAndARedNoticeSayTheirTextAndTheirKey) {
   TempFolder folder;
   ASSERT_FALSE(folder.path.empty());
   write_file("malo.cnf", "Sonido si\nColor azul\n");
+  std::vector<ScreenModel> while_reading;
+  scripted_on_service([&] { while_reading.push_back(screen_model()); });
   std::vector<Shot> shots = play({KEY_SPACE, KEY_ESC, 's'}, {"memorilux", "malo.cnf"});
+  scripted_on_service(nullptr);
+  ASSERT_FALSE(while_reading.empty());
+  ScreenMeaning wait = screen_meaning(while_reading.front());
+  EXPECT_EQ(wait.kind, ScreenKind::wait);
+  EXPECT_EQ(screen_meaning_announcement(nullptr, wait),
+            "Leyendo configuración... Espera un momento, por favor.");
   ASSERT_EQ(shots.size(), 3u);
   ScreenMeaning notice = screen_meaning(shots[0].screen);
   EXPECT_EQ(notice.kind, ScreenKind::notice);
