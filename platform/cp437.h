@@ -81,6 +81,26 @@ constexpr int utf8_decode(const unsigned char* s, int n, char32_t* out) {
   return len;
 }
 
+// Encodes a code page 437 byte's character in UTF-8 into out (room for 3
+// bytes: every one is in the Basic Multilingual Plane). Returns the bytes
+// written.
+constexpr int cp437_to_utf8(uint8_t ch, char* out) {
+  char32_t c = CP437_TO_UNICODE[ch];
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;
+}
+
 // Converts a UTF-8 byte string (for example a file name from the system) to
 // code page 437 into out (room for cap bytes with the terminator); characters
 // without a code page 437 form, invalid bytes and control characters become '?'.

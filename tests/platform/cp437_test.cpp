@@ -81,3 +81,24 @@ TEST(Cp437, LossyConversionOfSystemText) {
   utf8_to_cp437_lossy("x", out, 0);
   EXPECT_EQ(std::string(out), "sin tocar");
 }
+
+TEST(Cp437, Utf8Encoding) {
+  struct Case {
+    uint8_t ch;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {0x41, "A"},
+      {0x00, " "},
+      {0xA4, "\xC3\xB1"} /* ñ */,
+      {0x90, "\xC3\x89"} /* É */,
+      {0xCD, "\xE2\x95\x90"} /* ═ */,
+      {0x01, "\xE2\x98\xBA"} /* ☺ */,
+      {0x7F, "\xE2\x8C\x82"} /* ⌂ */,
+  };
+  for (const Case& c : cases) {
+    char out[3];
+    int n = cp437_to_utf8(c.ch, out);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(n)), c.utf8) << int{c.ch};
+  }
+}

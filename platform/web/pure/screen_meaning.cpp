@@ -101,17 +101,8 @@ bool is_field_attr(uint8_t attr) {
 }
 
 void append_utf8(std::string& out, uint8_t ch) {
-  char32_t c = CP437_TO_UNICODE[ch];
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[3];
+  out.append(bytes, static_cast<size_t>(cp437_to_utf8(ch, bytes)));
 }
 
 // The words of a span as a reader takes them: frame pieces as blanks, a

@@ -6,17 +6,9 @@ namespace {
 
 constexpr uint8_t OFF_SCREEN = 255;
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+void append_utf8(std::string& out, uint8_t ch) {
+  char bytes[3];
+  out.append(bytes, static_cast<size_t>(cp437_to_utf8(ch, bytes)));
 }
 
 uint8_t place(int value, int limit) {
@@ -28,7 +20,7 @@ uint8_t place(int value, int limit) {
 std::string screen_readout_text(const ScreenModel& m) {
   std::string text;
   for (const auto& row : m.cells) {
-    for (const ScreenCell& cell : row) append_utf8(text, CP437_TO_UNICODE[cell.ch]);
+    for (const ScreenCell& cell : row) append_utf8(text, cell.ch);
     text += '\n';
   }
   return text;
