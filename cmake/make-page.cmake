@@ -4,15 +4,26 @@
 #   ICONS                the icons, separated by ;
 #   PROGRAM              the program's script, its WebAssembly beside it
 #   SINGLE_FILE_PROGRAM  the program's script with its WebAssembly inside
+# The page's script (page.js) is its parts, page.js first, in one function.
 # The service worker (sw.js) is made from its template with the list of the
 # page's files and a name for them from their contents; memorilux.html is
 # the whole page in one file, for opening from the disk.
 file(MAKE_DIRECTORY ${PAGE})
 cmake_path(REPLACE_EXTENSION PROGRAM LAST_ONLY .wasm OUTPUT_VARIABLE wasm)
-set(files index.html page.css page.js manifest.webmanifest)
+set(script_parts page.js picture.js keys.js sound.js files.js record.js)
+set(script "'use strict';\n(() => {\n")
+foreach(part IN LISTS script_parts)
+  file(READ ${SOURCE}/${part} text)
+  string(APPEND script "${text}\n")
+endforeach()
+string(APPEND script "})();\n")
+file(WRITE ${PAGE}/page.js "${script}")
+
+set(files index.html page.css manifest.webmanifest)
 foreach(name IN LISTS files)
   configure_file(${SOURCE}/${name} ${PAGE}/${name} COPYONLY)
 endforeach()
+list(PREPEND files page.js)
 foreach(icon IN LISTS ICONS)
   cmake_path(GET icon FILENAME name)
   configure_file(${icon} ${PAGE}/${name} COPYONLY)
@@ -38,7 +49,6 @@ configure_file(${SOURCE}/sw.js.in ${PAGE}/sw.js @ONLY)
 # manifest and the icons that a page opened from the disk can't fetch.
 file(READ ${SOURCE}/index.html page)
 file(READ ${SOURCE}/page.css style)
-file(READ ${SOURCE}/page.js script)
 file(READ ${SINGLE_FILE_PROGRAM} program)
 foreach(text IN ITEMS "${script}" "${program}")
   string(FIND "${text}" "</script" closes)

@@ -5,91 +5,104 @@
 // and waited for 0.1 s at most.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/record_file.h"
 #include "platform/record_lines.h"
 
-// The page's answers about its storage (page.js: storage).
-enum StorageAnswer : int {
-  STORAGE_DONE = 0,
-  STORAGE_MISSING = 1,  // no such record
-  STORAGE_REFUSED = 2,  // the browser keeps no storage for the page, or forbids it
-  STORAGE_FULL = 3,     // the site's storage has no room left
-  STORAGE_FAILED = 4,
-};
+// What the page's storage answers, by name (page/record.js), is written
+// into the answer given (cap bytes), which holds "done" unless it failed.
 
 // True once the lock is held; false when it wasn't given within wait_ms.
 EM_ASYNC_JS(bool, page_record_lock, (int wait_ms),
             { return await Module.page.recordLock(wait_ms); });
 EM_JS(void, page_record_unlock, (), { Module.page.recordUnlock(); });
 
-// The record's size in UTF-8 bytes, its last byte in *last; or minus the
+// The record's size in UTF-8 bytes, its last byte in *last; -1 with the
 // storage's answer when there is no record or storage refuses.
-EM_JS(double, page_record_size, (const char* path, char* last), {
-  const text = Module.page.recordText(UTF8ToString(path));
-  if (typeof text == "number") return -text;
-  const bytes = new TextEncoder().encode(text);
+EM_JS(double, page_record_size, (const char* path, char* last, char* answer, int cap), {
+  const read = Module.page.recordText(UTF8ToString(path));
+  if (read.answer) {
+    stringToUTF8(read.answer, answer, cap);
+    return -1;
+  }
+  const bytes = new TextEncoder().encode(read.text);
   if (bytes.length > 0) HEAPU8[last] = bytes[bytes.length - 1];
   return bytes.length;
 });
 
 // Adds the text at the record's end, making it where there is none.
-EM_JS(int, page_record_add, (const char* path, const char* text),
-      { return Module.page.recordAdd(UTF8ToString(path), UTF8ToString(text)); });
+EM_JS(void, page_record_add, (const char* path, const char* text, char* answer, int cap), {
+  stringToUTF8(Module.page.recordAdd(UTF8ToString(path), UTF8ToString(text)), answer, cap);
+});
 
 // The record's first limit bytes (all of them for a negative limit) in a
 // buffer of malloc's, their count in *length; null with the storage's answer
-// in *length when there is no record or storage refuses.
-EM_JS(char*, page_record_text, (const char* path, double limit, int* length), {
-  const text = Module.page.recordText(UTF8ToString(path));
-  if (typeof text == "number") {
-    HEAP32[length >> 2] = text;
-    return 0;
-  }
-  let bytes = new TextEncoder().encode(text);
-  if (limit >= 0 && bytes.length > limit) bytes = bytes.subarray(0, limit);
-  const buffer = _malloc(bytes.length + 1);
-  if (!buffer) {
-    HEAP32[length >> 2] = Module.page.storage.failed;
-    return 0;
-  }
-  HEAPU8.set(bytes, buffer);
-  HEAP32[length >> 2] = bytes.length;
-  return buffer;
-});
+// when there is no record or storage refuses.
+EM_JS(char*, page_record_text, (const char* path, double limit, int* length, char* answer, int cap),
+      {
+        const read = Module.page.recordText(UTF8ToString(path));
+        if (read.answer) {
+          stringToUTF8(read.answer, answer, cap);
+          return 0;
+        }
+        let bytes = new TextEncoder().encode(read.text);
+        if (limit >= 0 && bytes.length > limit) bytes = bytes.subarray(0, limit);
+        const buffer = _web_alloc(bytes.length + 1);
+        if (!buffer) {
+          stringToUTF8("failed", answer, cap);
+          return 0;
+        }
+        HEAPU8.set(bytes, buffer);
+        HEAP32[length >> 2] = bytes.length;
+        return buffer;
+      });
 
 namespace {
 
 constexpr const char* STORAGE_NAME = "localStorage";
 constexpr int LOCK_WAIT_MS = 100;
 
-RecordFileError error_of(int answer) {
-  switch (answer) {
-    case STORAGE_DONE:
-      return RecordFileError::none;
-    case STORAGE_MISSING:
-      return RecordFileError::missing;
-    case STORAGE_REFUSED:
-      return RecordFileError::no_permission;
-    case STORAGE_FULL:
-      return RecordFileError::disk_full;
-    default:
-      return RecordFileError::failed;
-  }
+struct StorageAnswer {
+  const char* name;
+  RecordFileError error;
+};
+
+constexpr StorageAnswer STORAGE_ANSWERS[] = {
+    {"done", RecordFileError::none},
+    {"missing", RecordFileError::missing},        // no such record
+    {"refused", RecordFileError::no_permission},  // no storage for the page, or forbidden
+    {"full", RecordFileError::disk_full},         // the site's storage has no room left
+};
+
+// Any other answer is a failure.
+RecordFileError error_of(const char* answer) {
+  for (const StorageAnswer& a : STORAGE_ANSWERS)
+    if (std::strcmp(answer, a.name) == 0) return a.error;
+  return RecordFileError::failed;
 }
+
+struct Answer {
+  char name[16] = "done";
+  int cap = sizeof name;
+};
 
 RecordFileError append_locked(const char* path, const char* header, const char* line,
                               int64_t* size_before) {
   char last = '\n';
-  double size = page_record_size(path, &last);
-  if (size < 0 && size != -STORAGE_MISSING) return error_of(static_cast<int>(-size));
+  Answer read;
+  double size = page_record_size(path, &last, read.name, read.cap);
+  RecordFileError error = error_of(read.name);
+  if (error != RecordFileError::none && error != RecordFileError::missing) return error;
   int64_t had = size < 0 ? 0 : static_cast<int64_t>(size);
   char bytes[RECORD_APPEND_CAP + 1];
   std::size_t n = record_append_bytes(had, last, header, line, bytes);
   bytes[n] = '\0';
-  RecordFileError error = error_of(page_record_add(path, bytes));
+  Answer added;
+  page_record_add(path, bytes, added.name, added.cap);
+  error = error_of(added.name);
   if (error == RecordFileError::none && size_before) *size_before = had;
   return error;
 }
@@ -115,8 +128,9 @@ RecordFileError record_file_append(const char* folder, const char* name, const c
 RecordFileError record_file_read(const char* path, int64_t limit, RecordLineHandler on_line,
                                  void* context) {
   int length = 0;
-  char* text = page_record_text(path, static_cast<double>(limit), &length);
-  if (!text) return error_of(length);
+  Answer read;
+  char* text = page_record_text(path, static_cast<double>(limit), &length, read.name, read.cap);
+  if (!text) return error_of(read.name);
   RecordLineSplitter splitter;
   record_lines_split(splitter, text, static_cast<std::size_t>(length), on_line, context);
   record_lines_end(splitter, on_line, context);

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@
 #include "platform/web/pure/screen_readout.h"
 #include "platform/web/pure/web_keys.h"
 
-// The page's script, page/page.js, answers these as Module.page.
+// What the program calls in the page: Module.page of the page's script
+// (page/page.js), which names this file beside each.
 
 // Puts parts of the picture (rects, count of them) on the canvas from the
 // whole picture's pixels (RGBA, width x height).
@@ -185,17 +187,20 @@ void web_device_close(const char* summary) {
   page_ended(summary);
 }
 
-// What the page's script calls while the program waits, never waiting.
+// What the page's script calls in the program (page.js: program), each
+// returning at once, while the program waits too.
 
-// What the page does with a key pressed.
-enum WebKeyAction : int {
-  KEY_LEFT_TO_THE_PAGE = 0,  // it gives no code: its text, if any, comes to the text field
-  KEY_TAKEN = 1,             // the program has it: the page must not act on it too
-  KEY_FULL_SCREEN = 2,       // the page switches to full screen and back
-};
+// What the page does with a key pressed, by the name it gets.
+constexpr const char* KEY_LEFT_TO_THE_PAGE =
+    "";                                     // no code: its text, if any, comes to the text field
+constexpr const char* KEY_TAKEN = "taken";  // the program has it: the page must not act on it too
+constexpr const char* KEY_FULL_SCREEN = "full screen";  // the page switches to full screen and back
 
-extern "C" EMSCRIPTEN_KEEPALIVE int web_key_down(const char* key, const char* code,
-                                                 unsigned modifiers) {
+// The key pressed as the event names it, and the modifiers held by their
+// names (web_keys.h).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_key_down(const char* key, const char* code,
+                                                         const char* modifier_names) {
+  unsigned modifiers = web_modifiers(modifier_names);
   page.caps_lock = (modifiers & WEB_CAPS_LOCK) != 0;
   if (web_key_is_full_screen_toggle(key, modifiers)) return KEY_FULL_SCREEN;
   int pc_code = web_key_code(key, code, modifiers);
@@ -204,8 +209,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_down(const char* key, const char* co
   return KEY_TAKEN;
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(unsigned modifiers) {
-  page.caps_lock = (modifiers & WEB_CAPS_LOCK) != 0;
+extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(const char* modifier_names) {
+  page.caps_lock = (web_modifiers(modifier_names) & WEB_CAPS_LOCK) != 0;
 }
 
 // Text typed into the page's text field: each character's code page 437
@@ -213,6 +218,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(unsigned modifiers) {
 extern "C" EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
   std::vector<int> codes(std::strlen(utf8));  // a character takes a byte at least
   put_keys(codes.data(), typed_text_codes(utf8, codes.data(), static_cast<int>(codes.size())));
+}
+
+// Room for the strings the page hands over, and its return.
+extern "C" EMSCRIPTEN_KEEPALIVE void* web_alloc(int size) {
+  return std::malloc(static_cast<std::size_t>(size));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_free(void* at) {
+  std::free(at);
 }
 
 // For the page's tests: the screen as the canvas shows it, as text and as
