@@ -7,6 +7,7 @@
 
 #include "app/history.h"
 #include "app/history_report.h"
+#include "app/main_menu.h"
 #include "app/session_summary.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -57,4 +58,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_set_history(bool on) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE bool web_history_on() {
   return history_enabled;
+}
+
+// Leaving the page now loses nothing: the main menu's bar waits for a choice.
+extern "C" EMSCRIPTEN_KEEPALIVE bool web_leaving_loses_nothing() {
+  return main_menu_bar_up();
 }

@@ -17,7 +17,7 @@ target_link_libraries(platform_web PUBLIC ${PAGE_DEVICE_LINKS})
 # so the page's views of it stay valid.
 set(PAGE_LINK_OPTIONS
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sFILESYSTEM=0 -sENVIRONMENT=web
-    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency
     -sINITIAL_MEMORY=16777216 -sALLOW_MEMORY_GROWTH=0)
 
 add_executable(memorilux app/web_main.cpp)

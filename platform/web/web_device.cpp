@@ -18,6 +18,7 @@
 #include "platform/vga/tone_wave.h"
 #include "platform/vga/typed_text.h"
 #include "platform/vga/vga_render.h"
+#include "platform/web/pure/caps_lock.h"
 #include "platform/web/pure/screen_readout.h"
 #include "platform/web/pure/web_keys.h"
 
@@ -64,7 +65,7 @@ struct Page {
   uint32_t rgba[VGA_PIXELS];    // the same as the canvas takes them: R, G, B, A in memory
   uint64_t blink_epoch;
   KeyQueue keys;
-  bool caps_lock;
+  CapsLockState caps_lock;
   // The program's screen is up; once it is given back the page keeps the last.
   bool full_screen;
   uint8_t readout[SCREEN_READOUT_BYTES];
@@ -132,7 +133,7 @@ int key_poll_ms() {
 }
 
 bool caps_lock() {
-  return page.caps_lock;
+  return page.caps_lock.on;
 }
 
 void sound_tone(unsigned hertz, unsigned milliseconds) {
@@ -149,8 +150,10 @@ void enter_full_screen() {
   present();
 }
 
-// The page has no screen of its own to give back: it keeps the program's last.
+// The page has no screen of its own to give back: it keeps the program's
+// last, drawn as the program left it.
 void leave_full_screen() {
+  present();
   page.full_screen = false;
 }
 
@@ -176,7 +179,7 @@ void web_device_open() {
   page.model = &screen_model();
   page.shown.drawn = false;
   page.blink_epoch = now_ms();
-  page.caps_lock = false;
+  page.caps_lock = CapsLockState{};
   page.full_screen = false;
   key_queue_clear(page.keys);
   kit_device_bind(&KIT);
@@ -196,21 +199,23 @@ constexpr const char* KEY_LEFT_TO_THE_PAGE =
 constexpr const char* KEY_TAKEN = "taken";  // the program has it: the page must not act on it too
 constexpr const char* KEY_FULL_SCREEN = "full screen";  // the page switches to full screen and back
 
-// The key pressed as the event names it, and the modifiers held by their
-// names (web_keys.h).
+// The key pressed as the event names it, the modifiers held by their names
+// (web_keys.h), and whether the key held repeats it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_key_down(const char* key, const char* code,
-                                                         const char* modifier_names) {
+                                                         const char* modifier_names, bool repeat) {
   unsigned modifiers = web_modifiers(modifier_names);
-  page.caps_lock = (modifiers & WEB_CAPS_LOCK) != 0;
+  caps_lock_take(page.caps_lock, key, true, repeat, (modifiers & WEB_CAPS_LOCK) != 0);
   if (web_key_is_full_screen_toggle(key, modifiers)) return KEY_FULL_SCREEN;
+  if (web_key_is_paste(key, code, modifiers)) return KEY_LEFT_TO_THE_PAGE;
   int pc_code = web_key_code(key, code, modifiers);
   if (pc_code == 0) return KEY_LEFT_TO_THE_PAGE;
   put_keys(&pc_code, 1);
   return KEY_TAKEN;
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(const char* modifier_names) {
-  page.caps_lock = (web_modifiers(modifier_names) & WEB_CAPS_LOCK) != 0;
+extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(const char* key, const char* modifier_names) {
+  caps_lock_take(page.caps_lock, key, false, false,
+                 (web_modifiers(modifier_names) & WEB_CAPS_LOCK) != 0);
 }
 
 // Text typed into the page's text field: each character's code page 437

@@ -1,9 +1,10 @@
 // ---- files served beside the page ---------------------------------------------
 
-// A file is read whole up to this size, and within this time; what comes
-// beyond is cut. One longer by its own account is not taken at all.
+// A file is read whole up to this size, and within this time from its
+// request, whatever the server does; what comes beyond is cut. One longer by its own account is not taken at all.
 const FILE_MAX_BYTES = 64 * 1024;
 const FILE_MAX_MS = 10000;
+const NO_FILE = 204;  // sw.js: NO_FILE
 const files = new Map();
 const handles = [];
 
@@ -15,8 +16,9 @@ function advance(file) {
   if (arrived) arrived();
 }
 
-async function receive(file, reader) {
-  const cut = setTimeout(() => reader.cancel().catch(() => {}), FILE_MAX_MS);
+// What arrives until the whole wait is over (cut) is the file's; a transfer
+// cut is not a failure, what came before it takes effect.
+async function receive(file, reader, cut) {
   try {
     for (;;) {
       const {done, value} = await reader.read();
@@ -31,11 +33,33 @@ async function receive(file, reader) {
       }
     }
   } catch (error) {
-    file.failed = true;
+    file.failed = !cut.signal.aborted;
   }
-  clearTimeout(cut);
+  clearTimeout(cut.timer);
   file.done = true;
   advance(file);
+}
+
+// The page's service worker answers for the files beside the page, without
+// the browser's console telling of one that isn't there (sw.js): the page
+// asks once the worker has it, or after CONTROL_WAIT_MS, from a server. A
+// page opened from the disk asks for nothing (the browser would refuse).
+const CONTROL_WAIT_MS = 2000;
+function controlled() {
+  const workers = navigator.serviceWorker;
+  if (!workers || workers.controller) return Promise.resolve();
+  return new Promise(done => {
+    workers.addEventListener('controllerchange', done, {once: true});
+    setTimeout(done, CONTROL_WAIT_MS);
+  });
+}
+
+// The server's answer for the file, null for none; the whole wait, headers
+// and body, ends FILE_MAX_MS after the request.
+async function ask(name, cut) {
+  if (!location.protocol.startsWith('http')) return null;
+  await controlled();
+  return fetch(name, {cache: 'no-cache', signal: cut.signal});
 }
 
 // The file of that name beside the page, fetched once; given settles true
@@ -44,18 +68,27 @@ function served(name) {
   if (files.has(name)) return files.get(name);
   const file = {bytes: new Uint8Array(FILE_MAX_BYTES), length: 0, done: false, failed: false};
   advance(file);
-  file.given = fetch(name, {cache: 'no-cache'}).then(response => {
-    const type = response.headers.get('Content-Type') || '';
-    const length = Number(response.headers.get('Content-Length') || 0);
-    // A page served in the file's place is not the file.
-    if (!response.ok || !response.body || type.startsWith('text/html') ||
-        length > FILE_MAX_BYTES) {
-      if (response.body) response.body.cancel().catch(() => {});
+  const cut = {signal: null, timer: 0};
+  const giveUp = new AbortController();
+  cut.signal = giveUp.signal;
+  cut.timer = setTimeout(() => giveUp.abort(), FILE_MAX_MS);
+  file.given = ask(name, cut).then(response => {
+    const type = response ? response.headers.get('Content-Type') || '' : '';
+    const length = response ? Number(response.headers.get('Content-Length') || 0) : 0;
+    // A page served in the file's place is not the file; the worker answers
+    // No Content for one that isn't there.
+    if (!response || !response.ok || response.status === NO_FILE || !response.body ||
+        type.startsWith('text/html') || length > FILE_MAX_BYTES) {
+      if (response && response.body) response.body.cancel().catch(() => {});
+      clearTimeout(cut.timer);
       return false;
     }
-    receive(file, response.body.getReader());
+    receive(file, response.body.getReader(), cut);
     return true;
-  }, () => false);
+  }, () => {
+    clearTimeout(cut.timer);
+    return false;
+  });
   files.set(name, file);
   return file;
 }

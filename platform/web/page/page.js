@@ -27,10 +27,15 @@ window.Module = {
     readFile,      // (handle, size): up to size bytes once arrived; null: failed
     closeFile,     // (handle)
     // platform/web/stored_record.cpp: answers "done", "missing", "refused", "full"
-    recordLock,    // (ms): settles true once the site's lock is held, false after ms
-    recordUnlock,  // ()
-    recordText,    // (path): {text} or {answer}
-    recordAdd,     // (path, text): the answer
+    recordAppend,  // (path, texts): settles with {answer, sizeBefore}
+    recordRead,    // (path): {size} of the record to read, or {answer}
+    recordPiece,   // (offset, size): up to size of its bytes from offset
+    recordClose,   // ()
+  },
+  // The program starts once the page has read its records (record.js).
+  preRun() {
+    Module.addRunDependency('historial');
+    readRecords().finally(() => Module.removeRunDependency('historial'));
   },
   onRuntimeInitialized() {
     running = true;
@@ -47,14 +52,15 @@ const program = {
   // platform/web/web_device.cpp: the answer "taken" (the page must not act on
   // the key too), "full screen" (the page switches), or "" (left to the page);
   // the modifiers held by their DOM names, separated by spaces.
-  keyDown: (key, code, held) => Module.UTF8ToString(
-      withStrings([key, code, held], Module._web_key_down)),
-  keyUp: held => withStrings([held], Module._web_key_up),
+  keyDown: (key, code, held, repeat) => Module.UTF8ToString(withStrings(
+      [key, code, held], (k, c, h) => Module._web_key_down(k, c, h, repeat ? 1 : 0))),
+  keyUp: (key, held) => withStrings([key, held], Module._web_key_up),
   text: text => withStrings([text], Module._web_text),
   // app/web_main.cpp
   historyReport: () => Module.UTF8ToString(Module._web_history_report()),
   setHistory: on => Module._web_set_history(on ? 1 : 0),
   historyOn: () => Module._web_history_on() !== 0,
+  leavingLosesNothing: () => Module._web_leaving_loses_nothing() !== 0,
 };
 
 // Calls the program with the texts as its strings.
@@ -104,7 +110,15 @@ function seen() {
   return document.visibilityState === 'visible';
 }
 
-// ---- the end ----------------------------------------------------------------
+// ---- leaving, and the end ----------------------------------------------------
+
+// Leaving the page (closing it, reloading it, a browser's key for either)
+// while a game or any screen but the main menu's bar is up asks first.
+window.addEventListener('beforeunload', event => {
+  if (!running || program.leavingLosesNothing()) return;
+  event.preventDefault();
+  event.returnValue = '';
+});
 
 function ended(summary) {
   running = false;
@@ -112,6 +126,7 @@ function ended(summary) {
   line.textContent = summary.trim();
   line.hidden = line.textContent === '';
   document.getElementById('fin').hidden = false;
+  fit();
   document.getElementById('otra').focus();
 }
 document.getElementById('otra').addEventListener('click', () => location.reload());

@@ -16,11 +16,17 @@ function draw(rgba, width, parts) {
 
 // The largest whole scale in the screen's own pixels, so that every pixel
 // of the picture is a square of them; smaller than the picture, its shape.
+// The page scrolls only to show what is under the canvas (the record, the
+// end): then the canvas fits beside the scrollbar, and is fitted again
+// whenever that shows or goes (record.js, page.js: ended).
 function fit() {
   const ratio = window.devicePixelRatio || 1;
   const full = document.fullscreenElement === screen;
+  const below = !record.hidden || !document.getElementById('fin').hidden;
+  document.documentElement.classList.toggle('sola', !below);
   const width = document.documentElement.clientWidth;
-  const height = window.innerHeight - (full ? 0 : header.offsetHeight);
+  const height = Math.max(0, window.innerHeight -
+                                 (full ? 0 : Math.ceil(header.getBoundingClientRect().height)));
   const fits = Math.min(width * ratio / PICTURE_WIDTH, height * ratio / PICTURE_HEIGHT);
   const scale = fits >= 1 ? Math.floor(fits) : fits;
   canvas.style.width = PICTURE_WIDTH * scale / ratio + 'px';

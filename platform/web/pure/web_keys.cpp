@@ -135,3 +135,10 @@ int web_key_code(const char* key, const char* code, unsigned modifiers) {
 bool web_key_is_full_screen_toggle(const char* key, unsigned modifiers) {
   return pc_key_is_full_screen_toggle(by_meaning(key), held(modifiers));
 }
+
+bool web_key_is_paste(const char* key, const char* code, unsigned modifiers) {
+  unsigned held = modifiers & ~WEB_CAPS_LOCK;
+  bool v =
+      std::strcmp(code, "KeyV") == 0 || std::strcmp(key, "v") == 0 || std::strcmp(key, "V") == 0;
+  return (held == WEB_CTRL && v) || (held == WEB_SHIFT && std::strcmp(key, "Insert") == 0);
+}

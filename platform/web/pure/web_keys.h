@@ -28,3 +28,7 @@ int web_key_code(const char* key, const char* code, unsigned modifiers);
 
 // F11 alone and Alt+Enter switch the page to full screen and back.
 bool web_key_is_full_screen_toggle(const char* key, unsigned modifiers);
+
+// Ctrl+V and Shift+Insert paste: the browser's, whose text comes to the page's
+// text field as typed.
+bool web_key_is_paste(const char* key, const char* code, unsigned modifiers);
