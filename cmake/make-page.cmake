@@ -6,7 +6,7 @@
 #   SINGLE_FILE_PROGRAM  the program's script with its WebAssembly inside
 # The page's script (page.js) is its parts, page.js first, in one function.
 # The service worker (sw.js) is made from its template with the list of the
-# page's files and a name for them from their contents; memorilux.html is
+# page's files, the hash of each, and a name for them all from their contents; memorilux.html is
 # the whole page in one file, for opening from the disk.
 file(MAKE_DIRECTORY ${PAGE})
 cmake_path(REPLACE_EXTENSION PROGRAM LAST_ONLY .wasm OUTPUT_VARIABLE wasm)
@@ -34,15 +34,18 @@ configure_file(${wasm} ${PAGE}/memorilux.wasm COPYONLY)
 list(APPEND files memorilux.js memorilux.wasm)
 
 set(hashes)
-set(listed "'./'")
+set(listed)
 foreach(name IN LISTS files)
   file(SHA256 ${PAGE}/${name} hash)
   string(APPEND hashes ${hash})
-  string(APPEND listed ", '${name}'")
+  if(name STREQUAL "index.html")
+    string(APPEND listed "['./', '${hash}'], ")
+  endif()
+  string(APPEND listed "['${name}', '${hash}'], ")
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 PAGE_VERSION)
-set(PAGE_FILES ${listed})
+string(REGEX REPLACE ", $" "" PAGE_FILES "${listed}")
 configure_file(${SOURCE}/sw.js.in ${PAGE}/sw.js @ONLY)
 
 # The single file: the style and the scripts inside the page, without the

@@ -40,6 +40,7 @@ window.Module = {
   onRuntimeInitialized() {
     running = true;
     showRecord();
+    takeUpdates();
   },
 };
 
@@ -139,6 +140,26 @@ function start() {
   // The settings beside the page are asked for at once, while the program loads.
   served('Memori.cnf');
   if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    registered = navigator.serviceWorker.register('sw.js').catch(() => null);
+}
+
+// ---- a new build ---------------------------------------------------------------
+
+// The service worker (sw.js) keeps the page's files; a new build's worker
+// waits until this page's program is running, every file of the build it
+// runs loaded, and then takes over: the next visit runs the new build, and
+// this one goes on as it is.
+let registered = Promise.resolve(null);
+async function takeUpdates() {
+  const registration = await registered;
+  if (!registration) return;
+  const takeOver = () => {
+    if (registration.waiting) registration.waiting.postMessage('take over');  // sw.js: TAKE_OVER
+  };
+  takeOver();
+  registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    if (worker) worker.addEventListener('statechange', takeOver);
+  });
 }
 queueMicrotask(start);
