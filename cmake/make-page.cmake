@@ -4,7 +4,9 @@
 #   ICONS                the icons, separated by ;
 #   PROGRAM              the program's script, its WebAssembly beside it
 #   SINGLE_FILE_PROGRAM  the program's script with its WebAssembly inside
-# The page's script (page.js) is its parts, page.js first, in one function.
+# The page's script (page.js) is its parts, page.js first, in one function,
+# and the scripts go without their lines of comment (a twentieth of the
+# page's transfer): the sources are the place to read them.
 # The service worker (sw.js) is made from its template with the list of the
 # page's files, the hash of each, and a name for them all from their contents; memorilux.html is
 # the whole page in one file, for opening from the disk.
@@ -17,6 +19,12 @@ foreach(part IN LISTS script_parts)
   string(APPEND script "${text}\n")
 endforeach()
 string(APPEND script "})();\n")
+function(drop_comment_lines text out)
+  string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "^\n" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+drop_comment_lines("${script}" script)
 file(WRITE ${PAGE}/page.js "${script}")
 
 set(files index.html page.css manifest.webmanifest)
@@ -46,7 +54,11 @@ endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 PAGE_VERSION)
 string(REGEX REPLACE ", $" "" PAGE_FILES "${listed}")
-configure_file(${SOURCE}/sw.js.in ${PAGE}/sw.js @ONLY)
+configure_file(${SOURCE}/sw.js.in ${PAGE}/sw.js.full @ONLY)
+file(READ ${PAGE}/sw.js.full worker)
+file(REMOVE ${PAGE}/sw.js.full)
+drop_comment_lines("${worker}" worker)
+file(WRITE ${PAGE}/sw.js "${worker}")
 
 # The single file: the style and the scripts inside the page, without the
 # manifest and the icons that a page opened from the disk can't fetch.
