@@ -101,7 +101,7 @@ function utf8Length(text) {
 // empty, texts.whole to one that ends with a newline, texts.cut to one whose
 // last line was cut. Settles with the answer and the record's size before.
 function recordAppend(path, texts) {
-  if (!database) return Promise.resolve({answer: 'refused'});
+  if (!database) return Promise.resolve(oldAppend(path, texts));
   return new Promise(done => {
     let failure = null, before = '', text = '';
     const fail = error => done({answer: error && error.name === 'QuotaExceededError' ? 'full' :
@@ -112,8 +112,7 @@ function recordAppend(path, texts) {
       const store = adding.objectStore(RECORDS);
       store.get(path).onsuccess = event => {
         before = event.target.result || '';
-        text = before + (before === '' ? texts.empty :
-                         before.endsWith('\n') ? texts.whole : texts.cut);
+        text = added(before, texts);
         try {
           store.put(text, path);
         } catch (error) {
@@ -135,6 +134,28 @@ function recordAppend(path, texts) {
   });
 }
 
+function added(before, texts) {
+  return before + (before === '' ? texts.empty : before.endsWith('\n') ? texts.whole : texts.cut);
+}
+
+// A browser without the database for the page (some private windows) keeps
+// the record in localStorage, where pages appending at the same moment may
+// lose one another's lines.
+function oldAppend(path, texts) {
+  const old = oldStore();
+  if (!old) return {answer: 'refused'};
+  try {
+    const before = old.getItem(path) || '';
+    const text = added(before, texts);
+    old.setItem(path, text);
+    kept.set(path, text);
+    setTimeout(showRecord);
+    return {answer: 'done', sizeBefore: utf8Length(before)};
+  } catch (error) {
+    return {answer: error && error.name === 'QuotaExceededError' ? 'full' : 'refused'};
+  }
+}
+
 // Another page's append: its record read again.
 if (news) news.onmessage = async event => {
   if (!database) return;
@@ -150,7 +171,7 @@ if (news) news.onmessage = async event => {
 // The record being read by the program, as UTF-8 bytes.
 let reading = null;
 function recordRead(path) {
-  if (!database && !kept.has(path)) return {answer: 'refused'};
+  if (!database && !oldStore()) return {answer: 'refused'};
   if (!kept.has(path)) return {answer: 'missing'};
   reading = new TextEncoder().encode(kept.get(path));
   return {size: reading.length};

@@ -63,3 +63,19 @@ test('pages appending to the record at once lose no line of it', {skip}, async (
   await context.close();
   await server.close();
 });
+
+test('a browser without IndexedDB for the page keeps the record in localStorage', {skip},
+     async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url, {script: () => {
+    Object.defineProperty(window, 'indexedDB', {value: undefined});
+  }});
+  const added = await page.evaluate(([fn, record, header]) => eval(`(${fn})`)(record, header, 0, 2),
+                                    [appendLines.toString(), RECORD, HEADER]);
+  assert.equal(added, 2);
+  assert.equal(await page.evaluate(record => localStorage.getItem(record), RECORD),
+               `${HEADER}\n0,0\n0,1\n`);
+  assert.equal(await page.evaluate(([fn, record]) => eval(`(${fn})`)(record),
+                                   [readRecord.toString(), RECORD]), `${HEADER}\n0,0\n0,1\n`);
+  await server.close();
+});
