@@ -42,13 +42,14 @@ async function receive(file, reader, cut) {
 
 // The page's service worker answers for the files beside the page, without
 // the browser's console telling of one that isn't there (sw.js): the page
-// asks once the worker has it, or after CONTROL_WAIT_MS, from a server. A
-// page opened from the disk asks for nothing (the browser would refuse).
+// asks once the worker has it, or after CONTROL_WAIT_MS, or at once where
+// there is no worker. A page opened from the disk asks for nothing (the
+// browser would refuse).
 const CONTROL_WAIT_MS = 2000;
-function controlled() {
+async function controlled() {
   const workers = navigator.serviceWorker;
-  if (!workers || workers.controller) return Promise.resolve();
-  return new Promise(done => {
+  if (!workers || workers.controller || !(await registered)) return;
+  await new Promise(done => {
     workers.addEventListener('controllerchange', done, {once: true});
     setTimeout(done, CONTROL_WAIT_MS);
   });

@@ -137,10 +137,10 @@ document.getElementById('otra').addEventListener('click', () => location.reload(
 function start() {
   fit();
   field.focus();
-  // The settings beside the page are asked for at once, while the program loads.
-  served('Memori.cnf');
   if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
     registered = navigator.serviceWorker.register('sw.js').catch(() => null);
+  // The settings beside the page are asked for at once, while the program loads.
+  served('Memori.cnf');
 }
 
 // ---- a new build ---------------------------------------------------------------

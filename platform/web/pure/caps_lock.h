@@ -1,8 +1,8 @@
 // Caps Lock's state as the page's key events report it. Every key event
 // tells the state, but the Caps Lock key's own may tell it from before the
-// key's toggle (Chromium on X11 does, on both of them, when it turns off), or
-// after it (others, as a key that has turned it on); some systems send only
-// one of the two. So the key's press toggles the state known, and its
+// key's toggle, or after it: Chromium on X11 tells the press the state
+// before and the release on, whether it turned on or off; some systems send
+// only one of the two events. So the key's press toggles the state known, and its
 // release takes its report only where that differs from the state before
 // the press; any other key's report is the truth.
 #pragma once

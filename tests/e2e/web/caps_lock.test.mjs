@@ -33,12 +33,17 @@ const send = (page, events) => page.evaluate(events => {
 }, events);
 
 const CASES = [
+  // As Chromium sends them on X11 (measured with xdotool under Xvfb): the
+  // press tells the state before; the release tells it on, either way.
+  {what: 'turned on, as Chromium on X11 tells it',
+   before: false, events: [['keydown', 'CapsLock', false], ['keyup', 'CapsLock', true]],
+   shown: 'MAYUSCULA'},
+  {what: 'turned off, as Chromium on X11 tells it',
+   before: true, events: [['keydown', 'CapsLock', true], ['keyup', 'CapsLock', true]],
+   shown: 'minúscula'},
   {what: 'turned on, its events telling the state before',
    before: false, events: [['keydown', 'CapsLock', false], ['keyup', 'CapsLock', false]],
    shown: 'MAYUSCULA'},
-  {what: 'turned off, its events telling the state before',
-   before: true, events: [['keydown', 'CapsLock', true], ['keyup', 'CapsLock', true]],
-   shown: 'minúscula'},
   {what: 'turned on, its events telling the state after',
    before: false, events: [['keydown', 'CapsLock', true], ['keyup', 'CapsLock', true]],
    shown: 'MAYUSCULA'},
