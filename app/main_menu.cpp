@@ -23,7 +23,13 @@ const char* const MAIN_ITEMS[] = {">Salida", "E>xplica", ">Juego", ">Opciones", 
 
 const char* const EXIT_QUESTION = "¿Quieres terminar el programa?"_cp437;
 
+bool bar_up = false;
+
 }  // namespace
+
+bool main_menu_bar_up() {
+  return bar_up;
+}
 
 void draw_menu_bar_frame() {
   draw_grid(SINGLE_LINE, SINGLE_LINE, 1, MENU_BAR_BOTTOM - MENU_BAR_TOP - 1, 1,
@@ -37,7 +43,9 @@ void run_main_menu() {
   int32_t choice = ITEM_GAME;
   bool running = true;
   while (running) {
+    bar_up = true;
     choice = menu_bar(MENU_BAR_ROW, BAR_LEFT, BAR_RIGHT, MAIN_ITEMS, choice);
+    bar_up = false;
     switch (choice) {
       case ITEM_HELP:
         run_help();

@@ -1,10 +1,13 @@
 // memorilux in a web page: the number-memory game on the page's canvas, its
 // record of games in the page's storage, shown under the canvas.
+#include <emscripten.h>
+
 #include <cstddef>
 #include <string>
 
 #include "app/history.h"
 #include "app/history_report.h"
+#include "app/main_menu.h"
 #include "app/session_summary.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -31,13 +34,12 @@ int main() {
   return 0;
 }
 
-// What the page's script calls, never waiting, while the program waits or
-// once it is over.
-extern "C" {
+// What the page's script calls in the program (page.js: program), never
+// waiting, while the program waits or once it is over.
 
 // The record of games as `memorilux --historial` reports it (UTF-8); empty
 // when the page's storage can't be read.
-const char* web_history_report() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_history_report() {
   char path[4096];
   HistoryTally tally;
   RecordFileError error = RecordFileError::failed;
@@ -50,11 +52,15 @@ const char* web_history_report() {
 
 // The player's choice on the page: keep the record of games or not. The
 // configuration file's "Historial S" is the page's starting choice.
-void web_set_history(bool on) {
+extern "C" EMSCRIPTEN_KEEPALIVE void web_set_history(bool on) {
   history_enabled = on;
 }
 
-bool web_history_on() {
+extern "C" EMSCRIPTEN_KEEPALIVE bool web_history_on() {
   return history_enabled;
 }
+
+// Leaving the page now loses nothing: the main menu's bar waits for a choice.
+extern "C" EMSCRIPTEN_KEEPALIVE bool web_leaving_loses_nothing() {
+  return main_menu_bar_up();
 }

@@ -4,15 +4,34 @@
 #   ICONS                the icons, separated by ;
 #   PROGRAM              the program's script, its WebAssembly beside it
 #   SINGLE_FILE_PROGRAM  the program's script with its WebAssembly inside
+# The page's script (page.js) is its parts, page.js first, in one function,
+# and the scripts go without their lines of comment (a twentieth of the
+# page's transfer): the sources are the place to read them.
 # The service worker (sw.js) is made from its template with the list of the
-# page's files and a name for them from their contents; memorilux.html is
+# page's files, the hash of each, and a name for them all from their contents; memorilux.html is
 # the whole page in one file, for opening from the disk.
 file(MAKE_DIRECTORY ${PAGE})
 cmake_path(REPLACE_EXTENSION PROGRAM LAST_ONLY .wasm OUTPUT_VARIABLE wasm)
-set(files index.html page.css page.js manifest.webmanifest)
+set(script_parts page.js picture.js keys.js sound.js files.js record.js)
+set(script "'use strict';\n(() => {\n")
+foreach(part IN LISTS script_parts)
+  file(READ ${SOURCE}/${part} text)
+  string(APPEND script "${text}\n")
+endforeach()
+string(APPEND script "})();\n")
+function(drop_comment_lines text out)
+  string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "^\n" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+drop_comment_lines("${script}" script)
+file(WRITE ${PAGE}/page.js "${script}")
+
+set(files index.html page.css manifest.webmanifest)
 foreach(name IN LISTS files)
   configure_file(${SOURCE}/${name} ${PAGE}/${name} COPYONLY)
 endforeach()
+list(PREPEND files page.js)
 foreach(icon IN LISTS ICONS)
   cmake_path(GET icon FILENAME name)
   configure_file(${icon} ${PAGE}/${name} COPYONLY)
@@ -23,22 +42,28 @@ configure_file(${wasm} ${PAGE}/memorilux.wasm COPYONLY)
 list(APPEND files memorilux.js memorilux.wasm)
 
 set(hashes)
-set(listed "'./'")
+set(listed)
 foreach(name IN LISTS files)
   file(SHA256 ${PAGE}/${name} hash)
   string(APPEND hashes ${hash})
-  string(APPEND listed ", '${name}'")
+  if(name STREQUAL "index.html")
+    string(APPEND listed "['./', '${hash}'], ")
+  endif()
+  string(APPEND listed "['${name}', '${hash}'], ")
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 PAGE_VERSION)
-set(PAGE_FILES ${listed})
-configure_file(${SOURCE}/sw.js.in ${PAGE}/sw.js @ONLY)
+string(REGEX REPLACE ", $" "" PAGE_FILES "${listed}")
+configure_file(${SOURCE}/sw.js.in ${PAGE}/sw.js.full @ONLY)
+file(READ ${PAGE}/sw.js.full worker)
+file(REMOVE ${PAGE}/sw.js.full)
+drop_comment_lines("${worker}" worker)
+file(WRITE ${PAGE}/sw.js "${worker}")
 
 # The single file: the style and the scripts inside the page, without the
 # manifest and the icons that a page opened from the disk can't fetch.
 file(READ ${SOURCE}/index.html page)
 file(READ ${SOURCE}/page.css style)
-file(READ ${SOURCE}/page.js script)
 file(READ ${SINGLE_FILE_PROGRAM} program)
 foreach(text IN ITEMS "${script}" "${program}")
   string(FIND "${text}" "</script" closes)

@@ -10,19 +10,14 @@ set(MEMORILUX_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "The folder the page 
 folder_library(platform_web platform/web)
 target_link_libraries(platform_web PUBLIC ${PAGE_DEVICE_LINKS})
 
-# What the page's script calls in the program (platform/web/web_device.cpp,
-# app/web_main.cpp): each waits for nothing.
-set(PAGE_CALLS main malloc free web_key_down web_key_up web_text web_screen_text web_screen_cells
-    web_history_report web_set_history web_history_on)
-list(TRANSFORM PAGE_CALLS PREPEND _)
-list(JOIN PAGE_CALLS , PAGE_CALLS)
-
-# The program's waits suspend it on the page's promises (ASYNCIFY). Files are
+# The program's waits suspend it on the page's promises (ASYNCIFY). What the
+# page calls in the program is marked where it is defined (EMSCRIPTEN_KEEPALIVE),
+# and emscripten exports those and main alone. Files are
 # the page's own, so emscripten's file system stays out; the memory is fixed,
 # so the page's views of it stay valid.
 set(PAGE_LINK_OPTIONS
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sFILESYSTEM=0 -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=${PAGE_CALLS} -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency
     -sINITIAL_MEMORY=16777216 -sALLOW_MEMORY_GROWTH=0)
 
 add_executable(memorilux app/web_main.cpp)

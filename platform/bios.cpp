@@ -5,12 +5,12 @@
 
 void bios_set_video_mode(uint8_t mode) {
   auto& m = screen_model();
+  // A device that keeps the program's last screen (the page's) finds it as
+  // the program left it.
+  if (mode != VIDEO_MODE_TEXT_80X25) device().leave_full_screen();
   screen_model_reset(m);
   m.video_mode = mode;
-  if (mode == VIDEO_MODE_TEXT_80X25)
-    device().enter_full_screen();
-  else
-    device().leave_full_screen();
+  if (mode == VIDEO_MODE_TEXT_80X25) device().enter_full_screen();
 }
 
 uint8_t bios_get_video_mode() {

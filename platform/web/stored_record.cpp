@@ -1,98 +1,87 @@
 // The page's record files (platform/record_file.h), kept in the browser's
-// local storage for the page's site: each record is one stored text under
-// its path, the same lines a file would hold. One append at a time from all
-// the site's pages, under a lock of the browser's held for that append alone
-// and waited for 0.1 s at most.
+// storage for the page's site (page/record.js): each record is one text
+// under its path, the same lines a file would hold. An append is one
+// transaction of the browser's, which reads the record and adds to it at
+// once, so pages appending together all keep their lines. A record is read
+// in pieces of a buffer of its own, so that one of any size is read whole
+// without the program's memory holding it.
 #include <emscripten.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/record_file.h"
 #include "platform/record_lines.h"
 
-// The page's answers about its storage (page.js: storage).
-enum StorageAnswer : int {
-  STORAGE_DONE = 0,
-  STORAGE_MISSING = 1,  // no such record
-  STORAGE_REFUSED = 2,  // the browser keeps no storage for the page, or forbids it
-  STORAGE_FULL = 3,     // the site's storage has no room left
-  STORAGE_FAILED = 4,
-};
+// What the page's storage answers, by name (page/record.js), is written into
+// the answer given (cap bytes), which holds "done" unless it failed.
 
-// True once the lock is held; false when it wasn't given within wait_ms.
-EM_ASYNC_JS(bool, page_record_lock, (int wait_ms),
-            { return await Module.page.recordLock(wait_ms); });
-EM_JS(void, page_record_unlock, (), { Module.page.recordUnlock(); });
+// Appends to the record the text for it: for_empty when it is new or empty,
+// for_whole when it ends with a newline, for_cut when its last line was
+// cut; *size_before gets the size it had.
+EM_ASYNC_JS(void, page_record_append,
+            (const char* path, const char* for_empty, const char* for_whole, const char* for_cut,
+             double* size_before, char* answer, int cap),
+            {
+              const added = await Module.page.recordAppend(UTF8ToString(path), {
+                empty : UTF8ToString(for_empty),
+                whole : UTF8ToString(for_whole),
+                cut : UTF8ToString(for_cut)
+              });
+              stringToUTF8(added.answer, answer, cap);
+              if (added.answer == "done") HEAPF64[size_before >> 3] = added.sizeBefore;
+            });
 
-// The record's size in UTF-8 bytes, its last byte in *last; or minus the
+// Starts reading the record: its size in UTF-8 bytes, or -1 with the
 // storage's answer when there is no record or storage refuses.
-EM_JS(double, page_record_size, (const char* path, char* last), {
-  const text = Module.page.recordText(UTF8ToString(path));
-  if (typeof text == "number") return -text;
-  const bytes = new TextEncoder().encode(text);
-  if (bytes.length > 0) HEAPU8[last] = bytes[bytes.length - 1];
-  return bytes.length;
+EM_JS(double, page_record_open, (const char* path, char* answer, int cap), {
+  const read = Module.page.recordRead(UTF8ToString(path));
+  if (read.answer) {
+    stringToUTF8(read.answer, answer, cap);
+    return -1;
+  }
+  return read.size;
 });
 
-// Adds the text at the record's end, making it where there is none.
-EM_JS(int, page_record_add, (const char* path, const char* text),
-      { return Module.page.recordAdd(UTF8ToString(path), UTF8ToString(text)); });
-
-// The record's first limit bytes (all of them for a negative limit) in a
-// buffer of malloc's, their count in *length; null with the storage's answer
-// in *length when there is no record or storage refuses.
-EM_JS(char*, page_record_text, (const char* path, double limit, int* length), {
-  const text = Module.page.recordText(UTF8ToString(path));
-  if (typeof text == "number") {
-    HEAP32[length >> 2] = text;
-    return 0;
-  }
-  let bytes = new TextEncoder().encode(text);
-  if (limit >= 0 && bytes.length > limit) bytes = bytes.subarray(0, limit);
-  const buffer = _malloc(bytes.length + 1);
-  if (!buffer) {
-    HEAP32[length >> 2] = Module.page.storage.failed;
-    return 0;
-  }
-  HEAPU8.set(bytes, buffer);
-  HEAP32[length >> 2] = bytes.length;
-  return buffer;
+// Up to size bytes of the record open from offset into buffer: how many.
+EM_JS(int, page_record_piece, (double offset, char* buffer, int size), {
+  const piece = Module.page.recordPiece(offset, size);
+  HEAPU8.set(piece, buffer);
+  return piece.length;
 });
+
+EM_JS(void, page_record_close, (), { Module.page.recordClose(); });
 
 namespace {
 
 constexpr const char* STORAGE_NAME = "localStorage";
-constexpr int LOCK_WAIT_MS = 100;
+constexpr std::size_t PIECE_BYTES = 64 * 1024;
 
-RecordFileError error_of(int answer) {
-  switch (answer) {
-    case STORAGE_DONE:
-      return RecordFileError::none;
-    case STORAGE_MISSING:
-      return RecordFileError::missing;
-    case STORAGE_REFUSED:
-      return RecordFileError::no_permission;
-    case STORAGE_FULL:
-      return RecordFileError::disk_full;
-    default:
-      return RecordFileError::failed;
-  }
+struct StorageAnswer {
+  const char* name;
+  RecordFileError error;
+};
+
+constexpr StorageAnswer STORAGE_ANSWERS[] = {
+    {"done", RecordFileError::none},
+    {"missing", RecordFileError::missing},        // no such record
+    {"refused", RecordFileError::no_permission},  // no storage for the page, or forbidden
+    {"full", RecordFileError::disk_full},         // the site's storage has no room left
+};
+
+// Any other answer is a failure.
+RecordFileError error_of(const char* answer) {
+  for (const StorageAnswer& a : STORAGE_ANSWERS)
+    if (std::strcmp(answer, a.name) == 0) return a.error;
+  return RecordFileError::failed;
 }
 
-RecordFileError append_locked(const char* path, const char* header, const char* line,
-                              int64_t* size_before) {
-  char last = '\n';
-  double size = page_record_size(path, &last);
-  if (size < 0 && size != -STORAGE_MISSING) return error_of(static_cast<int>(-size));
-  int64_t had = size < 0 ? 0 : static_cast<int64_t>(size);
-  char bytes[RECORD_APPEND_CAP + 1];
-  std::size_t n = record_append_bytes(had, last, header, line, bytes);
-  bytes[n] = '\0';
-  RecordFileError error = error_of(page_record_add(path, bytes));
-  if (error == RecordFileError::none && size_before) *size_before = had;
-  return error;
-}
+struct Answer {
+  char name[16] = "done";
+  int cap = sizeof name;
+};
+
+char piece[PIECE_BYTES];
 
 }  // namespace
 
@@ -106,20 +95,35 @@ RecordFileError record_file_append(const char* folder, const char* name, const c
                                    const char* line, int64_t* size_before) {
   char path[RECORD_PATH_CAP];
   if (!record_append_path(folder, name, header, line, path)) return RecordFileError::failed;
-  if (!page_record_lock(LOCK_WAIT_MS)) return RecordFileError::busy;
-  RecordFileError error = append_locked(path, header, line, size_before);
-  page_record_unlock();
+  char for_empty[RECORD_APPEND_CAP + 1], for_whole[RECORD_APPEND_CAP + 1],
+      for_cut[RECORD_APPEND_CAP + 1];
+  for_empty[record_append_bytes(0, '\n', header, line, for_empty)] = '\0';
+  for_whole[record_append_bytes(1, '\n', header, line, for_whole)] = '\0';
+  for_cut[record_append_bytes(1, '\0', header, line, for_cut)] = '\0';
+  double before = 0;
+  Answer added;
+  page_record_append(path, for_empty, for_whole, for_cut, &before, added.name, added.cap);
+  RecordFileError error = error_of(added.name);
+  if (error == RecordFileError::none && size_before) *size_before = static_cast<int64_t>(before);
   return error;
 }
 
 RecordFileError record_file_read(const char* path, int64_t limit, RecordLineHandler on_line,
                                  void* context) {
-  int length = 0;
-  char* text = page_record_text(path, static_cast<double>(limit), &length);
-  if (!text) return error_of(length);
+  Answer read;
+  double size = page_record_open(path, read.name, read.cap);
+  if (size < 0) return error_of(read.name);
+  if (limit >= 0 && static_cast<double>(limit) < size) size = static_cast<double>(limit);
   RecordLineSplitter splitter;
-  record_lines_split(splitter, text, static_cast<std::size_t>(length), on_line, context);
+  for (double at = 0; at < size;) {
+    double left = size - at;
+    int want = left < PIECE_BYTES ? static_cast<int>(left) : static_cast<int>(PIECE_BYTES);
+    int got = page_record_piece(at, piece, want);
+    if (got <= 0) break;
+    record_lines_split(splitter, piece, static_cast<std::size_t>(got), on_line, context);
+    at += got;
+  }
+  page_record_close();
   record_lines_end(splitter, on_line, context);
-  std::free(text);
   return RecordFileError::none;
 }

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@
 #include "platform/vga/tone_wave.h"
 #include "platform/vga/typed_text.h"
 #include "platform/vga/vga_render.h"
+#include "platform/web/pure/caps_lock.h"
 #include "platform/web/pure/screen_readout.h"
 #include "platform/web/pure/web_keys.h"
 
-// The page's script, page/page.js, answers these as Module.page.
+// What the program calls in the page: Module.page of the page's script
+// (page/page.js), which names this file beside each.
 
 // Puts parts of the picture (rects, count of them) on the canvas from the
 // whole picture's pixels (RGBA, width x height).
@@ -62,7 +65,7 @@ struct Page {
   uint32_t rgba[VGA_PIXELS];    // the same as the canvas takes them: R, G, B, A in memory
   uint64_t blink_epoch;
   KeyQueue keys;
-  bool caps_lock;
+  CapsLockState caps_lock;
   // The program's screen is up; once it is given back the page keeps the last.
   bool full_screen;
   uint8_t readout[SCREEN_READOUT_BYTES];
@@ -130,7 +133,7 @@ int key_poll_ms() {
 }
 
 bool caps_lock() {
-  return page.caps_lock;
+  return page.caps_lock.on;
 }
 
 void sound_tone(unsigned hertz, unsigned milliseconds) {
@@ -147,8 +150,10 @@ void enter_full_screen() {
   present();
 }
 
-// The page has no screen of its own to give back: it keeps the program's last.
+// The page has no screen of its own to give back: it keeps the program's
+// last, drawn as the program left it.
 void leave_full_screen() {
+  present();
   page.full_screen = false;
 }
 
@@ -174,7 +179,7 @@ void web_device_open() {
   page.model = &screen_model();
   page.shown.drawn = false;
   page.blink_epoch = now_ms();
-  page.caps_lock = false;
+  page.caps_lock = CapsLockState{};
   page.full_screen = false;
   key_queue_clear(page.keys);
   kit_device_bind(&KIT);
@@ -185,27 +190,32 @@ void web_device_close(const char* summary) {
   page_ended(summary);
 }
 
-// What the page's script calls while the program waits, never waiting.
+// What the page's script calls in the program (page.js: program), each
+// returning at once, while the program waits too.
 
-// What the page does with a key pressed.
-enum WebKeyAction : int {
-  KEY_LEFT_TO_THE_PAGE = 0,  // it gives no code: its text, if any, comes to the text field
-  KEY_TAKEN = 1,             // the program has it: the page must not act on it too
-  KEY_FULL_SCREEN = 2,       // the page switches to full screen and back
-};
+// What the page does with a key pressed, by the name it gets.
+constexpr const char* KEY_LEFT_TO_THE_PAGE =
+    "";                                     // no code: its text, if any, comes to the text field
+constexpr const char* KEY_TAKEN = "taken";  // the program has it: the page must not act on it too
+constexpr const char* KEY_FULL_SCREEN = "full screen";  // the page switches to full screen and back
 
-extern "C" EMSCRIPTEN_KEEPALIVE int web_key_down(const char* key, const char* code,
-                                                 unsigned modifiers) {
-  page.caps_lock = (modifiers & WEB_CAPS_LOCK) != 0;
+// The key pressed as the event names it, the modifiers held by their names
+// (web_keys.h), and whether the key held repeats it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_key_down(const char* key, const char* code,
+                                                         const char* modifier_names, bool repeat) {
+  unsigned modifiers = web_modifiers(modifier_names);
+  caps_lock_take(page.caps_lock, key, true, repeat, (modifiers & WEB_CAPS_LOCK) != 0);
   if (web_key_is_full_screen_toggle(key, modifiers)) return KEY_FULL_SCREEN;
+  if (web_key_is_paste(key, code, modifiers)) return KEY_LEFT_TO_THE_PAGE;
   int pc_code = web_key_code(key, code, modifiers);
   if (pc_code == 0) return KEY_LEFT_TO_THE_PAGE;
   put_keys(&pc_code, 1);
   return KEY_TAKEN;
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(unsigned modifiers) {
-  page.caps_lock = (modifiers & WEB_CAPS_LOCK) != 0;
+extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(const char* key, const char* modifier_names) {
+  caps_lock_take(page.caps_lock, key, false, false,
+                 (web_modifiers(modifier_names) & WEB_CAPS_LOCK) != 0);
 }
 
 // Text typed into the page's text field: each character's code page 437
@@ -213,6 +223,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(unsigned modifiers) {
 extern "C" EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
   std::vector<int> codes(std::strlen(utf8));  // a character takes a byte at least
   put_keys(codes.data(), typed_text_codes(utf8, codes.data(), static_cast<int>(codes.size())));
+}
+
+// Room for the strings the page hands over, and its return.
+extern "C" EMSCRIPTEN_KEEPALIVE void* web_alloc(int size) {
+  return std::malloc(static_cast<std::size_t>(size));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_free(void* at) {
+  std::free(at);
 }
 
 // For the page's tests: the screen as the canvas shows it, as text and as

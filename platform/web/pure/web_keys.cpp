@@ -1,5 +1,6 @@
 #include "platform/web/pure/web_keys.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/vga/pc_keys.h"
@@ -87,7 +88,35 @@ PcModifiers held(unsigned modifiers) {
                      (modifiers & WEB_ALT) != 0};
 }
 
+struct ModifierName {
+  const char* name;
+  unsigned bit;
+};
+
+constexpr ModifierName MODIFIER_NAMES[] = {{"Shift", WEB_SHIFT},
+                                           {"Control", WEB_CTRL},
+                                           {"Alt", WEB_ALT},
+                                           {"AltGraph", WEB_ALT_GRAPH},
+                                           {"CapsLock", WEB_CAPS_LOCK}};
+
+unsigned modifier_named(const char* name, std::size_t length) {
+  for (const ModifierName& m : MODIFIER_NAMES)
+    if (std::strlen(m.name) == length && std::strncmp(m.name, name, length) == 0) return m.bit;
+  return 0;
+}
+
 }  // namespace
+
+unsigned web_modifiers(const char* names) {
+  unsigned bits = 0;
+  while (*names != '\0') {
+    std::size_t length = std::strcspn(names, " ");
+    bits |= modifier_named(names, length);
+    names += length;
+    if (*names == ' ') ++names;
+  }
+  return bits;
+}
 
 int web_key_code(const char* key, const char* code, unsigned modifiers) {
   PcModifiers mods = held(modifiers);
@@ -105,4 +134,11 @@ int web_key_code(const char* key, const char* code, unsigned modifiers) {
 
 bool web_key_is_full_screen_toggle(const char* key, unsigned modifiers) {
   return pc_key_is_full_screen_toggle(by_meaning(key), held(modifiers));
+}
+
+bool web_key_is_paste(const char* key, const char* code, unsigned modifiers) {
+  unsigned held = modifiers & ~WEB_CAPS_LOCK;
+  bool v =
+      std::strcmp(code, "KeyV") == 0 || std::strcmp(key, "v") == 0 || std::strcmp(key, "V") == 0;
+  return (held == WEB_CTRL && v) || (held == WEB_SHIFT && std::strcmp(key, "Insert") == 0);
 }

@@ -18,8 +18,17 @@ inline constexpr unsigned WEB_ALT = 4;
 inline constexpr unsigned WEB_ALT_GRAPH = 8;
 inline constexpr unsigned WEB_CAPS_LOCK = 16;
 
+// The modifiers held, from their DOM names (those of getModifierState:
+// "Shift", "Control", "Alt", "AltGraph", "CapsLock") separated by spaces;
+// other names are not modifiers of the PC's.
+unsigned web_modifiers(const char* names);
+
 // The PC's code of a key pressed, or 0 when it gives none of its own.
 int web_key_code(const char* key, const char* code, unsigned modifiers);
 
 // F11 alone and Alt+Enter switch the page to full screen and back.
 bool web_key_is_full_screen_toggle(const char* key, unsigned modifiers);
+
+// Ctrl+V and Shift+Insert paste: the browser's, whose text comes to the page's
+// text field as typed.
+bool web_key_is_paste(const char* key, const char* code, unsigned modifiers);

@@ -50,7 +50,8 @@ test('a game typed back right and wrong, its table, and the summary on leaving',
                'Partidas: 1. Mejor total: 10 puntos. Número más largo acertado: 5 cifras.');
   const last = await screen(page);
   assert.ok(last[0].includes(TITLE), 'the last screen is kept');
-  assert.ok(last.some(row => row.includes('¿Quieres terminar el programa?')));
+  assert.ok(!last.some(row => row.includes('¿Quieres terminar el programa?')),
+            'the question the program cleared is gone');
 
   // Playing again is the page anew.
   await Promise.all([page.waitForNavigation(), page.click('#otra')]);

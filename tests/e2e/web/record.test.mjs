@@ -6,13 +6,14 @@ import {after, test} from 'node:test';
 
 import {cells, openBrowser, openPage, playGame, screen, servePage, waitForText} from
     '../../support/web/page.mjs';
+import {storedRecords, waitForRecords} from '../../support/web/watch.mjs';
 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
 
 const HEADER = 'fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,' +
                'total,edicion';
-const stored = page => page.evaluate(() => ({...localStorage}));
+const stored = storedRecords;
 
 test('with the checkbox off a finished game is stored nowhere', {skip}, async () => {
   const server = await servePage();
@@ -35,8 +36,7 @@ test('with the checkbox on a finished game is kept, and shown after a reload', {
   const total = cells(await screen(page), 15, 45, 5);
   await page.keyboard.press('n');
 
-  const record = Object.values(await page.waitForFunction(() =>
-      Object.keys(localStorage).length && {...localStorage}).then(kept => kept.jsonValue()));
+  const record = Object.values(await waitForRecords(page));
   assert.equal(record.length, 1);
   const lines = record[0].split('\n');
   assert.equal(lines.length, 3, 'the header, one game and the line end');
@@ -63,7 +63,7 @@ test('with the browser\'s storage full the game goes on, the record kept as it w
   const earlier = `${HEADER}\n2026-01-02T10:00:00+01:00,Baja,3,7,5,6,20,web\n`;
   const page = await openPage(browser, server.url, {script: `
     localStorage.setItem('localStorage/memorilux/historial.csv', ${JSON.stringify(earlier)});
-    Storage.prototype.setItem = () => {
+    IDBObjectStore.prototype.put = () => {
       throw new DOMException('lleno', 'QuotaExceededError');
     };`});
   await page.check('#historial');

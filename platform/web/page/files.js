@@ -1,0 +1,116 @@
+// ---- files served beside the page ---------------------------------------------
+
+// A file is read whole up to this size, and within this time from its
+// request, whatever the server does; what comes beyond is cut. One longer by its own account is not taken at all.
+const FILE_MAX_BYTES = 64 * 1024;
+const FILE_MAX_MS = 10000;
+const NO_FILE = 204;  // sw.js: NO_FILE
+const files = new Map();
+const handles = [];
+
+function advance(file) {
+  const arrived = file.arrived;
+  file.progress = new Promise(resolve => {
+    file.arrived = resolve;
+  });
+  if (arrived) arrived();
+}
+
+// What arrives until the whole wait is over (cut) is the file's; a transfer
+// cut is not a failure, what came before it takes effect.
+async function receive(file, reader, cut) {
+  try {
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      const taken = Math.min(value.length, FILE_MAX_BYTES - file.length);
+      file.bytes.set(value.subarray(0, taken), file.length);
+      file.length += taken;
+      advance(file);
+      if (taken < value.length) {
+        reader.cancel().catch(() => {});
+        break;
+      }
+    }
+  } catch (error) {
+    file.failed = !cut.signal.aborted;
+  }
+  clearTimeout(cut.timer);
+  file.done = true;
+  advance(file);
+}
+
+// The page's service worker answers for the files beside the page, without
+// the browser's console telling of one that isn't there (sw.js): the page
+// asks once the worker has it, or after CONTROL_WAIT_MS, or at once where
+// there is no worker. A page opened from the disk asks for nothing (the
+// browser would refuse).
+const CONTROL_WAIT_MS = 2000;
+async function controlled() {
+  const workers = navigator.serviceWorker;
+  if (!workers || workers.controller || !(await registered)) return;
+  await new Promise(done => {
+    workers.addEventListener('controllerchange', done, {once: true});
+    setTimeout(done, CONTROL_WAIT_MS);
+  });
+}
+
+// The server's answer for the file, null for none; the whole wait, headers
+// and body, ends FILE_MAX_MS after the request.
+async function ask(name, cut) {
+  if (!location.protocol.startsWith('http')) return null;
+  await controlled();
+  return fetch(name, {cache: 'no-cache', signal: cut.signal});
+}
+
+// The file of that name beside the page, fetched once; given settles true
+// once the server gives it as a file, false when it doesn't.
+function served(name) {
+  if (files.has(name)) return files.get(name);
+  const file = {bytes: new Uint8Array(FILE_MAX_BYTES), length: 0, done: false, failed: false};
+  advance(file);
+  const cut = {signal: null, timer: 0};
+  const giveUp = new AbortController();
+  cut.signal = giveUp.signal;
+  cut.timer = setTimeout(() => giveUp.abort(), FILE_MAX_MS);
+  file.given = ask(name, cut).then(response => {
+    const type = response ? response.headers.get('Content-Type') || '' : '';
+    const length = response ? Number(response.headers.get('Content-Length') || 0) : 0;
+    // A page served in the file's place is not the file; the worker answers
+    // No Content for one that isn't there.
+    if (!response || !response.ok || response.status === NO_FILE || !response.body ||
+        type.startsWith('text/html') || length > FILE_MAX_BYTES) {
+      if (response && response.body) response.body.cancel().catch(() => {});
+      clearTimeout(cut.timer);
+      return false;
+    }
+    receive(file, response.body.getReader(), cut);
+    return true;
+  }, () => {
+    clearTimeout(cut.timer);
+    return false;
+  });
+  files.set(name, file);
+  return file;
+}
+
+// A file beside the page opens at once; reading it waits for the server,
+// and one the server doesn't give reads as empty.
+function openFile(name) {
+  handles.push({file: served(name), at: 0});
+  return handles.length - 1;
+}
+
+async function readFile(handle, size) {
+  const h = handles[handle];
+  if (!(await h.file.given)) return new Uint8Array(0);
+  while (h.at >= h.file.length && !h.file.done) await h.file.progress;
+  if (h.at >= h.file.length && h.file.failed) return null;
+  const n = Math.min(size, h.file.length - h.at);
+  h.at += n;
+  return h.file.bytes.slice(h.at - n, h.at);
+}
+
+function closeFile(handle) {
+  handles[handle] = null;
+}

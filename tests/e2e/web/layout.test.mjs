@@ -1,0 +1,90 @@
+// The page around the canvas: it scrolls only to show the record under the
+// canvas, and then the canvas fits beside the scrollbar; the hidden field's
+// caret is never drawn (WebKit blinks it, at half a core, whatever
+// caret-animation says); the keyboard comes back to the game when the
+// page is focused again after the browser's own bars took it.
+import assert from 'node:assert/strict';
+import {after, test} from 'node:test';
+
+import {BAR_HELP, openBrowser, openPage, servePage, waitForRow, waitForText} from
+    '../../support/web/page.mjs';
+import {launchWithScrollbars} from '../../support/web/watch.mjs';
+
+const {browser, skip} = await openBrowser();
+const withScrollbars = skip ? null : await launchWithScrollbars();
+after(() => Promise.all([browser && browser.close(), withScrollbars && withScrollbars.close()]));
+
+const HEADER = 'fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,' +
+               'total,edicion';
+const EARLIER = `${HEADER}\n2026-01-02T10:00:00+01:00,Baja,3,7,5,6,20,web\n`;
+
+// Where the canvas lies, what the page shows across, and how far it scrolls.
+const layout = page => page.evaluate(() => {
+  const r = document.getElementById('vga').getBoundingClientRect();
+  const html = document.documentElement;
+  return {left: r.left, right: r.right, across: html.clientWidth,
+          scrolls: html.scrollHeight > html.clientHeight && getComputedStyle(html).overflowY !== 'hidden',
+          recordShown: !document.getElementById('partidas').hidden};
+});
+
+const VIEWPORTS = [{width: 360, height: 640}, {width: 800, height: 450}, {width: 1280, height: 720}];
+
+for (const viewport of VIEWPORTS) {
+  test(`at ${viewport.width}x${viewport.height} the page scrolls only for the record`, {skip},
+       async () => {
+    const server = await servePage();
+    // A new player: no record, nothing under the canvas.
+    const fresh = await withScrollbars.newContext({viewport});
+    const page = await openPage(withScrollbars, server.url, {context: fresh, script: () => {
+      // Nothing stored, nothing shown: as a browser that keeps no storage.
+      Object.defineProperty(window, 'indexedDB', {value: undefined});
+      Object.defineProperty(window, 'localStorage', {get() {
+        throw new DOMException('no', 'SecurityError');
+      }});
+    }});
+    await waitForRow(page, 22, BAR_HELP);
+    let seen = await layout(page);
+    assert.equal(seen.recordShown, false);
+    assert.equal(seen.scrolls, false, 'the page scrolls with nothing under the canvas');
+    await fresh.close();
+
+    // A player with a record: shown under the canvas, the canvas beside the scrollbar.
+    const kept = await withScrollbars.newContext({viewport});
+    const shown = await openPage(withScrollbars, server.url, {context: kept, script: `
+      localStorage.setItem('localStorage/memorilux/historial.csv', ${JSON.stringify(EARLIER)});`});
+    await shown.waitForSelector('#partidas', {state: 'visible'});
+    seen = await layout(shown);
+    assert.ok(seen.left >= 0 && seen.right <= seen.across + 0.5,
+              `the canvas (${seen.left} to ${seen.right}) within the ${seen.across} px shown`);
+    await kept.close();
+    await server.close();
+  });
+}
+
+test('the hidden field\'s caret is never drawn', {skip}, async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('teclado')).caretColor),
+               'rgba(0, 0, 0, 0)');
+  await server.close();
+});
+
+test('the keyboard comes back to the game when the page has the focus again', {skip},
+     async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url);
+  await waitForRow(page, 22, BAR_HELP);
+  // A browser's bar takes the keyboard (the page loses the focus), then
+  // gives the window back without giving the field the keyboard.
+  await page.evaluate(() => {
+    document.getElementById('teclado').blur();
+    window.dispatchEvent(new FocusEvent('blur'));
+    window.dispatchEvent(new FocusEvent('focus'));
+  });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'teclado');
+  await page.keyboard.press('j');
+  await waitForText(page, 'Debes elegir la longitud del primer número:');
+  // The header tells how to give the keyboard back where the page can't.
+  assert.match(await page.textContent('header'), /Ctrl\+F o Ctrl\+L\), haz clic en la pantalla/);
+  await server.close();
+});
