@@ -4,10 +4,17 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
-// The environment to put before the program's command: each file operation
-// under folder (absolute) held hold_ms, or for good when hold_ms is -1; the
-// processes held for good are noted in pids_file.
+// The variables that load the shim: each file operation under folder
+// (absolute) held hold_ms, or for good when hold_ms is -1; the processes held
+// for good are noted in pids_file.
+std::vector<std::pair<std::string, std::string>> slow_disk_variables(const std::string& folder,
+                                                                     int hold_ms,
+                                                                     const std::string& pids_file);
+
+// The same as shell words to put before the program's command.
 std::string slow_disk_environment(const std::string& folder, int hold_ms,
                                   const std::string& pids_file);
 
