@@ -256,10 +256,12 @@ RecordAppendOutcome record_append_outcome(int wait_ms) {
       finish(appender);
       return {RecordAppendState::done, RecordFileError::failed, -1};
     }
-    // Its time is out (it ends itself then): the disk may hold it still, and
-    // no other worker starts until it has ended.
-    held = appender.pid;
-    appender.pid = -1;
+    // Its time is out (it ends itself then). One still silent may be held by
+    // the disk: no other worker starts until it has ended.
+    if (!appender.ended) {
+      held = appender.pid;
+      appender.pid = -1;
+    }
     finish(appender);
     return {RecordAppendState::timed_out, RecordFileError::none, -1};
   }
