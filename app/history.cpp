@@ -33,6 +33,7 @@ bool join_path(char* out, std::size_t cap, const char* folder, const char* name)
 // this much more when the program is left.
 constexpr int APPEND_TIME_MS = 2000;
 constexpr int LEARNING_GRACE_MS = 100;
+constexpr int UNTIL_ITS_TIME = -1;
 
 struct EarlierBests {
   bool found[LEVEL_COUNT] = {};
@@ -74,7 +75,7 @@ void note_failure(RecordFileError error, bool timed_out) {
 }
 
 // Takes in the outcome of the append under way, waiting for it at most
-// wait_ms (never past its time).
+// wait_ms (never past its time; negative: until then).
 void take_append_outcome(int wait_ms) {
   if (!session.appending) return;
   RecordAppendOutcome outcome = record_append_outcome(wait_ms);
@@ -106,7 +107,7 @@ void take_learning(int wait_ms, bool give_up) {
 
 // The append and its learning, as far as leaving waits for them.
 void settle() {
-  take_append_outcome(APPEND_TIME_MS);
+  take_append_outcome(UNTIL_ITS_TIME);
   take_learning(LEARNING_GRACE_MS, true);
 }
 
@@ -214,7 +215,7 @@ void history_add_game(const char* const* proposed, const char* const* answers, u
   stay_responsive();
   // The game before it was given its time long ago, unless games end faster
   // than anyone plays them.
-  take_append_outcome(APPEND_TIME_MS);
+  take_append_outcome(UNTIL_ITS_TIME);
   take_learning(0, false);
   LocalTime now{};
   char folder[PATH_CAP];

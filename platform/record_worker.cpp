@@ -246,7 +246,7 @@ RecordAppendOutcome record_append_outcome(int wait_ms) {
   reap_strays();
   if (appender.pid <= 0) return {RecordAppendState::none, RecordFileError::none, -1};
   int64_t give_up_at = appender.deadline + REPORT_MARGIN_MS;
-  int64_t until = now_ms() + wait_ms;
+  int64_t until = wait_ms < 0 ? give_up_at : now_ms() + wait_ms;
   if (until > give_up_at) until = give_up_at;
   if (!wait_for(appender, sizeof(AppendReport), until)) {
     int64_t now = now_ms();

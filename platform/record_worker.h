@@ -56,7 +56,8 @@ struct RecordAppendOutcome {
 bool record_append_start(const RecordAppendJob& job);
 
 // How the last append started goes, waiting for it at most wait_ms (never
-// past its time). done and timed_out are told once, then none.
+// past its time; a negative wait_ms: until its time is out, when pending is
+// never the answer). done and timed_out are told once, then none.
 RecordAppendOutcome record_append_outcome(int wait_ms);
 
 enum class RecordLearning {
