@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/window/module_file.h"
+#include "platform/window/module_probe.h"
 
 // Where the module is installed, from the folder the program is installed in.
 #ifndef MEMORILUX_MODULE_FROM_BIN
@@ -28,6 +29,11 @@ constexpr const char* MESSAGE_OTHER_VERSION =
     "memorilux de nuevo.";
 constexpr const char* MESSAGE_MISSING_LIBRARY =
     "memorilux: la ventana no se puede cargar (%s): falta SDL2 u otra biblioteca que necesita.";
+constexpr const char* MESSAGE_DAMAGED_LIBRARY =
+    "memorilux: la ventana no se puede cargar (%s): la biblioteca %s, que necesita, está dañada.";
+constexpr const char* MESSAGE_SOME_LIBRARY_DAMAGED =
+    "memorilux: la ventana no se puede cargar (%s): SDL2 u otra biblioteca que necesita está "
+    "dañada.";
 
 struct Loaded {
   bool tried;
@@ -74,6 +80,17 @@ const WindowModule* load_module() {
   }
   if (file == ModuleFile::damaged) {
     say(MESSAGE_DAMAGED_MODULE, path);
+    return nullptr;
+  }
+  std::string library;
+  if (probe_module(path.c_str(), &library) == ModuleProbe::damaged) {
+    if (library.empty()) {
+      say(MESSAGE_SOME_LIBRARY_DAMAGED, path);
+    } else {
+      char text[2 * PATH_MAX + 256];
+      std::snprintf(text, sizeof text, MESSAGE_DAMAGED_LIBRARY, path.c_str(), library.c_str());
+      loaded.message = text;
+    }
     return nullptr;
   }
   loaded.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/common/shell_command.h"
 #include "support/common/temp_folder.h"
 #include "support/e2e/tmux_session.h"
 
@@ -33,6 +34,7 @@ enum class Beside {
   other_version,   // a copy, with a module of another version
   no_library,      // a copy, with a module that needs a library not installed
   broken_library,  // the same, with that library found but empty
+  cut_library,     // the built program and module, with SDL2 found cut short
 };
 
 struct Refusal {
@@ -70,7 +72,8 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       // Where the broken library is found first.
-      if (r.beside == Beside::broken_library) setenv("LD_LIBRARY_PATH", folder.path.c_str(), 1);
+      if (r.beside == Beside::broken_library || r.beside == Beside::cut_library)
+        setenv("LD_LIBRARY_PATH", folder.path.c_str(), 1);
       if (r.video_driver)
         setenv("SDL_VIDEODRIVER", r.video_driver, 1);
       else
@@ -108,6 +111,7 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
     }
     if (beside == Beside::broken_library) std::ofstream(folder.path + "/libmissing_library.so");
 #endif
+    if (beside == Beside::cut_library) return memorilux_binary();
     if (beside == Beside::not_elf) std::ofstream(module) << "esto no es la ventana\n";
     return copy;
   }
@@ -123,6 +127,20 @@ TEST_P(RefusedWindow, SaysWhyInOneSpanishLineAndFails) {
   if (r.display) said = "se construyó sin la ventana";
 #endif
   std::string binary = r.beside == Beside::built ? memorilux_binary() : copy_program(r.beside);
+  std::string cut_library = folder.path + "/libSDL2-2.0.so.0";
+#ifdef WINDOW_MODULE
+  if (r.beside == Beside::cut_library) {
+    // The system's SDL2 as the module finds it, its second half gone: the
+    // dynamic loader maps it as if whole, and its first page past the end
+    // faults.
+    std::string sdl = shell_output(std::string("ldd ") + shell_quote(WINDOW_MODULE) +
+                                   " | awk '/libSDL2/ {print $3}'");
+    while (!sdl.empty() && sdl.back() == '\n') sdl.pop_back();
+    std::string whole = read_file(sdl);
+    ASSERT_FALSE(whole.empty()) << "no SDL2 found for the module";
+    std::ofstream(cut_library, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  }
+#endif
   int status = run(binary, r);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), EXIT_CANNOT_START);
@@ -130,7 +148,10 @@ TEST_P(RefusedWindow, SaysWhyInOneSpanishLineAndFails) {
   EXPECT_EQ(errors.rfind("memorilux: ", 0), 0u) << errors;
   EXPECT_NE(errors.find(said), std::string::npos) << errors;
   EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line: " << errors;
-  if (module_case) {
+  if (r.beside == Beside::cut_library) {
+    EXPECT_NE(errors.find(cut_library), std::string::npos)
+        << "the library's path is not named: " << errors;
+  } else if (module_case) {
     EXPECT_NE(errors.find(folder.path + "/memorilux-window.so"), std::string::npos)
         << "the module's path is not named: " << errors;
   }
@@ -152,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "falta SDL2 u otra biblioteca"},
         Refusal{"LibraryTheModuleNeedsIsBroken", ":0", nullptr, Beside::broken_library,
                 "falta SDL2 u otra biblioteca"},
+        // Found and mapped, but cut short: a fault in a child, not in the program.
+        Refusal{"LibraryTheModuleNeedsIsCutShort", ":0", nullptr, Beside::cut_library,
+                "que necesita, está dañada"},
         // A display number no X server has: the window can't open.
         Refusal{"NoServerOnTheDisplay", ":29999", nullptr, Beside::built,
                 "el escritorio gráfico no responde"}),
