@@ -4,7 +4,8 @@
 // SIGTERM and Ctrl-C end the program at once; the summary says the game was
 // not saved because the disk didn't answer in time, and the record holds
 // whole lines only. The configuration file on such a disk doesn't deafen the
-// program either, and a huge sparse record costs nothing when leaving.
+// program either, a huge sparse record costs nothing when leaving, and a
+// file-size limit is a full disk, not the game's end.
 #include "support/e2e/slow_disk.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +215,29 @@ TEST_F(SlowDisk, AHugeSparseRecordCostsNothingWhenLeaving) {
   std::string tail = shell_output("tail -c 80 " + shell_quote(record()));
   EXPECT_EQ(tail.back(), '\n');
   EXPECT_NE(tail.find(",Baja,"), std::string::npos) << tail;
+}
+
+// Under a file-size limit (ulimit -f, systemd's LimitFSIZE) that the record
+// is past already: the write fails as on a full disk, the game goes on to
+// its summary, and the record is left as it was.
+TEST_F(SlowDisk, AFileSizeLimitIsAFullDisk) {
+  std::string earlier =
+      "fecha,dificultad,longitud_inicial,jugadas,aciertos,"
+      "longitud_maxima_acertada,total,edicion\n";
+  while (earlier.size() < 2000) earlier += "2024-05-03T14:07:09+02:00,Baja,3,7,7,7,50,terminal\n";
+  shell_output("mkdir -p " + shell_quote(tmux.folder + "/estado/memorilux"));
+  std::ofstream(record(), std::ios::binary) << earlier;
+  tmux_run(tmux, "(ulimit -f 1; exec \"$M\"); echo \"estado=$?\"");
+  play_a_game();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(tmux_wait_for(tmux, AGAIN, AT_ONCE)) << pane_text();
+  leave_after_the_question();
+  std::string text = pane_text();
+  EXPECT_NE(text.find("La partida no se guardó en el historial: no queda sitio en el disco para " +
+                      record() + "."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(read_file(record()), earlier);
 }
 
 }  // namespace
