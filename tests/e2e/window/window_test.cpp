@@ -773,4 +773,36 @@ TEST_F(WindowEndToEnd, ADiskThatNeverAnswersHoldsNeitherTheGameNorItsEnd) {
   }
 }
 
+// The configuration file on a disk that never answers: the window shows its
+// title and waits for the file, and the close button and SIGTERM end it at
+// once.
+TEST_F(WindowEndToEnd, AConfigurationFileOnADiskThatNeverAnswersStillEnds) {
+  constexpr auto AT_ONCE = 1000ms;
+  std::string pids = folder.path + "/held";
+  for (bool close_button : {true, false}) {
+    SCOPED_TRACE(close_button ? "close button" : "SIGTERM");
+    write_file("Memori.cnf", "Sonido N\n");
+    environment = slow_disk_variables(folder.path, -1, pids);
+    ASSERT_NO_FATAL_FAILURE(start_game());
+    std::this_thread::sleep_for(300ms);  // waiting for the file by now
+    Clock::time_point sent = Clock::now();
+    if (close_button)
+      close_by_window_manager();
+    else
+      kill(game, SIGTERM);
+    int status = wait_exit(AT_ONCE);
+    EXPECT_NE(status, -1) << "still running " << ms_since(sent) << " ms after";
+    if (close_button)
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    else
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    if (game > 0) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+      game = -1;
+    }
+    slow_disk_end_held(pids);
+  }
+}
+
 }  // namespace
