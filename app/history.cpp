@@ -234,8 +234,9 @@ void history_add_game(const char* const* proposed, const char* const* answers, u
                       HISTORY_HEADER,   line,
                       APPEND_TIME_MS,   learn ? note_earlier_line : nullptr,
                       &session.earlier, sizeof session.earlier};
-  // A worker still held by the disk: this one wouldn't be answered either.
-  if (!record_append_start(job)) return note_failure(RecordFileError::failed, true);
+  // A worker still held by the disk (this one wouldn't be answered either),
+  // or none to be had.
+  if (!record_append_start(job)) return note_failure(RecordFileError::failed, record_append_held());
   session.appending = true;
   session.appending_level = level;
   session.appending_total = game.total;

@@ -242,6 +242,11 @@ bool record_append_start(const RecordAppendJob& job) {
   return true;
 }
 
+bool record_append_held() {
+  reap_strays();
+  return held > 0;
+}
+
 RecordAppendOutcome record_append_outcome(int wait_ms) {
   reap_strays();
   if (appender.pid <= 0) return {RecordAppendState::none, RecordFileError::none, -1};

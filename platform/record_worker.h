@@ -55,6 +55,9 @@ struct RecordAppendOutcome {
 // past its time (the disk doesn't answer), or the system refused a worker.
 bool record_append_start(const RecordAppendJob& job);
 
+// Whether a worker given up on is still held by the disk.
+bool record_append_held();
+
 // How the last append started goes, waiting for it at most wait_ms (never
 // past its time; a negative wait_ms: until its time is out, when pending is
 // never the answer). done and timed_out are told once, then none.

@@ -26,6 +26,10 @@ bool record_append_start(const RecordAppendJob& job) {
   return true;
 }
 
+bool record_append_held() {
+  return false;
+}
+
 RecordAppendOutcome record_append_outcome(int) {
   RecordAppendOutcome outcome = told;
   told = RecordAppendOutcome{RecordAppendState::none, RecordFileError::none, -1};

@@ -86,6 +86,10 @@ class SlowDisk : public ::testing::Test {
   void play_a_game() {
     ASSERT_TRUE(tmux_wait_for(tmux, "Elige una de las opciones"));
     tmux_keys(tmux, {"Enter"});
+    play_from_the_introduction();
+  }
+
+  void play_from_the_introduction() {
     ASSERT_TRUE(tmux_wait_for(tmux, "Debes elegir la longitud del primer número:"));
     tmux_keys(tmux, {"Enter"});
     for (int play = 0; play < 7; ++play) {
@@ -144,6 +148,28 @@ TEST_F(SlowDisk, ASlowOrStoppedDiskCostsThePlayerNothing) {
     EXPECT_NE(text.find(NOT_SAVED + record() + NO_ANSWER), std::string::npos) << text;
     expect_whole_lines();
   }
+}
+
+// A disk that held one game's append for good isn't asked again: the next
+// game's question answers at once too, and neither game is said saved.
+TEST_F(SlowDisk, AStoppedDiskIsNotAskedAgain) {
+  start("estado", HELD_FOR_GOOD);
+  play_a_game();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(tmux_wait_for(tmux, AGAIN, AT_ONCE));
+  std::this_thread::sleep_for(APPEND_TIME);  // the first append given up
+  tmux_keys(tmux, {"s"});
+  play_from_the_introduction();
+  if (HasFatalFailure()) return;
+  Clock::time_point table = Clock::now();
+  ASSERT_TRUE(tmux_wait_for(tmux, AGAIN, AT_ONCE)) << since(table) << " ms";
+  long left = leave_after_the_question();
+  EXPECT_LT(left, AT_ONCE.count()) << "leaving took " << left << " ms";
+  std::string text = pane_text();
+  EXPECT_NE(text.find("Las partidas no se guardaron en el historial: el disco de " + record() +
+                      NO_ANSWER),
+            std::string::npos)
+      << text;
 }
 
 // SIGTERM and Ctrl-C end the program at once while the disk holds the
