@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/device.h"
+#include "platform/file_feed.h"
 
 namespace {
 
@@ -68,13 +69,10 @@ int open_regular_descriptor(const char* name, int flags, unsigned mode, FileRefu
   return fd;
 }
 
+// Read through a child, which a disk that never answers may hold for good.
 std::FILE* open_regular_file(const char* name, const char* mode) {
   stay_responsive();
-  int fd = open_regular_descriptor(name, O_RDONLY, 0, nullptr);
-  if (fd < 0) return nullptr;
-  std::FILE* stream = fdopen(fd, mode);
-  if (!stream) close(fd);
-  return stream;
+  return file_feed_open(name, mode);
 }
 
 void stay_responsive() {

@@ -26,7 +26,9 @@ int open_regular_descriptor(const char* name, int flags, unsigned mode, FileRefu
 
 // Opens a regular file as a buffered stream with the mode ("r" or "rb").
 // Anything else (a FIFO, a device, a socket, a directory) is refused without
-// being opened: null when refused or when the open fails.
+// being opened: null when refused or when the open fails. The file is read
+// by a child process (file_feed.h), so that a disk that never answers leaves
+// the program answering its signals while it waits.
 std::FILE* open_regular_file(const char* name, const char* mode);
 
 // Shows the screen and acts on the signals noted (an interrupt ends the

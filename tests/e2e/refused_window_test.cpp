@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/common/shell_command.h"
 #include "support/common/temp_folder.h"
 #include "support/e2e/tmux_session.h"
 
@@ -140,7 +141,10 @@ TEST_P(RefusedWindow, SaysWhyInOneSpanishLineAndFails) {
   EXPECT_EQ(errors.rfind("memorilux: ", 0), 0u) << errors;
   EXPECT_NE(errors.find(said), std::string::npos) << errors;
   EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line: " << errors;
-  if (module_case) {
+  if (r.beside == Beside::cut_short_sdl) {
+    EXPECT_NE(errors.find(folder.path + "/" + SDL_LIBRARY_NAME), std::string::npos)
+        << "the library's path is not named: " << errors;
+  } else if (module_case) {
     EXPECT_NE(errors.find(folder.path + "/memorilux-window.so"), std::string::npos)
         << "the module's path is not named: " << errors;
   }

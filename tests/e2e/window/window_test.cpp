@@ -25,12 +25,19 @@
 #include "support/common/xvfb.h"
 #include "support/e2e/disk_audio.h"
 #include "support/e2e/missing_tool.h"
+#include "support/e2e/slow_disk.h"
 #include "support/e2e/tmux_session.h"
 #include "support/e2e/window_program.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+long ms_since(Clock::time_point start) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
 
 constexpr int XVFB_WIDTH = 1600;  // room for the picture at twice its size
 constexpr int XVFB_HEIGHT = 1000;
@@ -101,6 +108,7 @@ class WindowEndToEnd : public ::testing::Test {
   pid_t game = -1;
   std::string window;
   std::string audio_file;
+  std::vector<std::pair<std::string, std::string>> environment;  // for the game alone
 
   void SetUp() override {
     if (!xvfb_start(xvfb, XVFB_WIDTH, XVFB_HEIGHT)) END_FOR_WANT_OF_TOOL("Xvfb can't be started");
@@ -137,6 +145,7 @@ class WindowEndToEnd : public ::testing::Test {
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
+      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
       std::string binary = memorilux_binary();
       if (by_option)
         execl(binary.c_str(), binary.c_str(), "--ventana", static_cast<char*>(nullptr));
@@ -688,6 +697,112 @@ TEST_F(WindowEndToEnd, ClosedFromTheDesktopPrintsTheSummaryLine) {
   std::string out = read_file(folder.path + "/stdout.txt");
   EXPECT_EQ(out.rfind("Partidas: 1. Mejor total: ", 0), 0u) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+// The record of games on a disk that never answers: after the game's table
+// the question answers at once and its key works; SIGTERM then ends the
+// program at once, and so does the close button (the window goes at once,
+// the process once the append's time is out, or at once by a SIGTERM
+// meanwhile), with the summary saying the game was not saved.
+TEST_F(WindowEndToEnd, ADiskThatNeverAnswersHoldsNeitherTheGameNorItsEnd) {
+  constexpr int NUMBER_ROW = 11, NUMBER_COLUMN = 29, NUMBER_WIDTH = 23;
+  constexpr int PLAYS = 7;
+  constexpr auto AT_ONCE = 1000ms, APPEND_TIME = 2000ms;
+  std::string pids = folder.path + "/held";
+  struct Case {
+    const char* name;
+    bool close_button;
+    bool then_sigterm;
+  };
+  for (Case c : {Case{"SIGTERM", false, false}, Case{"close button", true, false},
+                 Case{"close button, then SIGTERM", true, true}}) {
+    SCOPED_TRACE(c.name);
+    write_file("Memori.cnf", "Historial S\n");
+    environment = slow_disk_variables(folder.path + "/estado", -1, pids);
+    environment.emplace_back("XDG_STATE_HOME", folder.path + "/estado");
+    ASSERT_NO_FATAL_FAILURE(start_game());
+    ASSERT_NO_FATAL_FAILURE(start_playing());
+    for (int play = 0; play < PLAYS; ++play) {
+      SCOPED_TRACE("play " + std::to_string(play + 1));
+      ASSERT_TRUE(wait_until(
+          [&] { return !text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }, 8000ms));
+      ASSERT_TRUE(
+          wait_until([&] { return text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }));
+      keys("1 Return");
+    }
+    Clock::time_point table = Clock::now();
+    ASSERT_TRUE(wait_anywhere("¿Quieres jugar otra partida?", AT_ONCE + 500ms))
+        << "no question " << ms_since(table) << " ms after the last answer";
+    Clock::time_point sent = Clock::now();
+    if (c.close_button) {
+      close_by_window_manager();
+      EXPECT_TRUE(wait_until(
+          [&] { return x("xdotool search --onlyvisible --classname '^memorilux$'").empty(); },
+          AT_ONCE))
+          << "the window still shown " << ms_since(sent) << " ms after the close button";
+      if (c.then_sigterm) {
+        sent = Clock::now();
+        kill(game, SIGTERM);
+        int status = wait_exit(AT_ONCE);
+        EXPECT_TRUE(WIFSIGNALED(status)) << status << " after " << ms_since(sent) << " ms";
+        slow_disk_end_held(pids);
+        continue;
+      }
+      int status = wait_exit(APPEND_TIME + AT_ONCE);
+      EXPECT_TRUE(WIFEXITED(status)) << status << " after " << ms_since(sent) << " ms";
+      std::string out = read_file(folder.path + "/stdout.txt");
+      EXPECT_NE(out.find("La partida no se guardó en el historial: el disco de " + folder.path +
+                         "/estado/memorilux/historial.csv no contestó a tiempo."),
+                std::string::npos)
+          << out;
+    } else {
+      keys("n");
+      EXPECT_TRUE(wait_anywhere("Elige una de las opciones", AT_ONCE))
+          << "the key took " << ms_since(sent) << " ms";
+      sent = Clock::now();
+      kill(game, SIGTERM);
+      int status = wait_exit(AT_ONCE);
+      EXPECT_TRUE(WIFSIGNALED(status)) << status << " after " << ms_since(sent) << " ms";
+    }
+    if (game > 0) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+      game = -1;
+    }
+    slow_disk_end_held(pids);
+  }
+}
+
+// The configuration file on a disk that never answers: the window shows its
+// title and waits for the file, and the close button and SIGTERM end it at
+// once.
+TEST_F(WindowEndToEnd, AConfigurationFileOnADiskThatNeverAnswersStillEnds) {
+  constexpr auto AT_ONCE = 1000ms;
+  std::string pids = folder.path + "/held";
+  for (bool close_button : {true, false}) {
+    SCOPED_TRACE(close_button ? "close button" : "SIGTERM");
+    write_file("Memori.cnf", "Sonido N\n");
+    environment = slow_disk_variables(folder.path, -1, pids);
+    ASSERT_NO_FATAL_FAILURE(start_game());
+    std::this_thread::sleep_for(300ms);  // waiting for the file by now
+    Clock::time_point sent = Clock::now();
+    if (close_button)
+      close_by_window_manager();
+    else
+      kill(game, SIGTERM);
+    int status = wait_exit(AT_ONCE);
+    EXPECT_NE(status, -1) << "still running " << ms_since(sent) << " ms after";
+    if (close_button)
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    else
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    if (game > 0) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+      game = -1;
+    }
+    slow_disk_end_held(pids);
+  }
 }
 
 }  // namespace
