@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/vga/pc_keys.h"
+#include "platform/pc_keys.h"
 
 namespace {
 

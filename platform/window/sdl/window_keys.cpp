@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/key_codes.h"
-#include "platform/vga/pc_keys.h"
+#include "platform/pc_keys.h"
 #include "platform/vga/typed_text.h"
 
 namespace {
