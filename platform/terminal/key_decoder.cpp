@@ -89,35 +89,58 @@ int find_keypad(unsigned char final_byte) {
   return SWALLOWED;
 }
 
-// The first parameter of a sequence whose parameters are digits and ';' only
-// ("" gives 0, "1;5" gives 1), or -1 for any other form (private or colon
-// parameters belong to terminal replies, never to keys).
-int first_parameter(const unsigned char* p, int length) {
-  int value = 0;
-  bool in_first = true;
+// The first two parameters of a sequence whose parameters are digits and
+// ';' only ("" gives none, "1;5" gives 1 and 5); false for any other form
+// (private or colon parameters belong to terminal replies, never to keys).
+struct Parameters {
+  int count;
+  int values[2];
+};
+
+bool read_parameters(const unsigned char* p, int length, Parameters& out) {
+  out = Parameters{0, {0, 0}};
   for (int i = 0; i < length; ++i) {
     if (p[i] == ';') {
-      in_first = false;
+      if (out.count == 0) out.count = 1;  // an empty first parameter
+      ++out.count;
     } else if (p[i] < '0' || p[i] > '9') {
-      return -1;
-    } else if (in_first && value < PARAMETER_LIMIT) {
-      value = value * 10 + (p[i] - '0');
+      return false;
+    } else {
+      if (out.count == 0) out.count = 1;
+      int at = out.count - 1;
+      if (at < 2 && out.values[at] < PARAMETER_LIMIT)
+        out.values[at] = out.values[at] * 10 + (p[i] - '0');
     }
   }
-  return value;
+  return true;
+}
+
+// xterm's modifier parameter: 1 plus the modifiers' bits.
+PcModifiers modifiers_of(int parameter) {
+  return key_modifiers(parameter > 1 ? parameter - 1 : 0);
+}
+
+// rxvt's finals after a number: Shift, Ctrl, or both.
+PcModifiers rxvt_modifiers(unsigned char final_byte) {
+  return PcModifiers{final_byte == '$' || final_byte == '@', final_byte == '^' || final_byte == '@',
+                     false};
 }
 
 int decode_csi(const unsigned char* params, int length, unsigned char final_byte) {
-  int first = first_parameter(params, length);
-  if (first < 0) return SWALLOWED;
-  if (is_number_final(final_byte)) return key_for_number(first);
-  if (first > 1) return SWALLOWED;
-  return key_for_letter(final_byte);
+  Parameters p;
+  if (!read_parameters(params, length, p)) return SWALLOWED;
+  if (final_byte == '~') return key_for_number(p.values[0], modifiers_of(p.values[1]));
+  if (is_number_final(final_byte)) return key_for_number(p.values[0], rxvt_modifiers(final_byte));
+  if (p.values[0] > 1) return SWALLOWED;
+  return key_for_letter(final_byte, false, modifiers_of(p.values[1]));
 }
 
+// Old xterms put the modifier parameter alone after SS3 ("Esc O 5 A").
 int decode_ss3(const unsigned char* params, int length, unsigned char final_byte) {
-  if (first_parameter(params, length) < 0) return SWALLOWED;
-  int code = key_for_letter(final_byte);
+  Parameters p;
+  if (!read_parameters(params, length, p)) return SWALLOWED;
+  int modifier = p.count >= 2 ? p.values[1] : p.values[0];
+  int code = key_for_letter(final_byte, true, modifiers_of(modifier));
   return code != SWALLOWED ? code : find_keypad(final_byte);
 }
 

@@ -26,16 +26,17 @@ constexpr int KEY_CAPS_LOCK = 57358;
 
 struct NumberKey {
   int number;
-  int code;
+  PcKey key;
 };
 
 // Keys reported by number with a 'u' that are no characters. The keypad's
 // navigation keys are the keys they stand for, as terminals send them otherwise.
 constexpr NumberKey REPORT_KEYS[] = {
-    {27, KEY_ESC},     {13, KEY_ENTER},    {9, KEY_TAB},      {127, KEY_BACKSPACE},
-    {57417, KEY_LEFT}, {57418, KEY_RIGHT}, {57419, KEY_UP},   {57420, KEY_DOWN},
-    {57421, KEY_PGUP}, {57422, KEY_PGDN},  {57423, KEY_HOME}, {57424, KEY_END},
-    {57425, KEY_INS},  {57426, KEY_DEL},
+    {27, PcKey::escape},       {13, PcKey::enter},   {9, PcKey::tab},
+    {127, PcKey::backspace},   {57417, PcKey::left}, {57418, PcKey::right},
+    {57419, PcKey::up},        {57420, PcKey::down}, {57421, PcKey::page_up},
+    {57422, PcKey::page_down}, {57423, PcKey::home}, {57424, PcKey::end},
+    {57425, PcKey::insert},    {57426, PcKey::del},
 };
 
 // The keypad's character keys (KP_0 onwards): their characters, unless the
@@ -173,29 +174,26 @@ void emit_character_key(const KeyReport& r, Output& o) {
   if (c > 0) emit(o, key_for_character(static_cast<char32_t>(c)));
 }
 
-int find_number(int number) {
+PcKey find_number(int number) {
   for (const NumberKey& k : REPORT_KEYS)
-    if (k.number == number) return k.code;
-  return 0;
+    if (k.number == number) return k.key;
+  return PcKey::none;
 }
 
-// A press's code or codes. Keys that type no character drop their modifiers
-// as the legacy sequences do, Shift-Tab aside.
+// A press's code or codes. Keys that type no character give the PC's code
+// for the key with the modifiers reported.
 void emit_press(const KeyReport& r, Output& o) {
+  PcModifiers held = key_modifiers(r.modifiers);
   if (r.final_byte == TILDE_FINAL) {
-    emit(o, key_for_number(r.key));
+    emit(o, key_for_number(r.key, held));
     return;
   }
   if (r.final_byte != REPORT_FINAL) {
-    emit(o, r.key == 1 ? key_for_letter(r.final_byte) : 0);
+    emit(o, r.key == 1 ? key_for_letter(r.final_byte, false, held) : 0);
     return;
   }
-  if (r.key == '\t' && (r.modifiers & MOD_SHIFT)) {
-    emit(o, KEY_SHIFT_TAB);
-    return;
-  }
-  if (int code = find_number(r.key)) {
-    emit(o, code);
+  if (PcKey key = find_number(r.key); key != PcKey::none) {
+    emit(o, pc_key_code(key, held));
     return;
   }
   if (r.key >= KEYPAD_FIRST && r.key < KEYPAD_FIRST + KEYPAD_COUNT) {

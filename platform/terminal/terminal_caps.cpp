@@ -75,6 +75,7 @@ void terminal_caps_load(TerminalCaps& caps) {
   caps.smcup = terminfo_string("smcup");
   caps.rmcup = terminfo_string("rmcup");
   caps.csr = terminfo_string("csr");
+  caps.smkx = terminfo_string("smkx");
   caps.rmkx = terminfo_string("rmkx");
   caps.rmir = terminfo_string("rmir");
   caps.bel = terminfo_string("bel");
