@@ -65,6 +65,15 @@ struct CasePair {
 constexpr CasePair CASE_PAIRS[] = {{U'ñ', U'Ñ'}, {U'ç', U'Ç'}, {U'ä', U'Ä'}, {U'å', U'Å'},
                                    {U'é', U'É'}, {U'æ', U'Æ'}, {U'ö', U'Ö'}, {U'ü', U'Ü'}};
 
+// The symbol keys of Spanish keyboards beyond ASCII, with what Shift gives
+// on them (Spain's ¡ and º, Latin America's ¿), for a terminal that reports
+// such a key with Shift but neither its text nor its shifted key (kitty 0.26
+// tells neither for any key beyond ASCII).
+struct ShiftedSymbol {
+  char32_t key, shifted;
+};
+constexpr ShiftedSymbol SHIFTED_SYMBOLS[] = {{U'¡', U'¿'}, {U'º', U'ª'}, {U'¿', U'¡'}};
+
 struct Output {
   int* codes;
   int count;
@@ -123,6 +132,13 @@ int capital_of(int key) {
   return 0;
 }
 
+// What Shift gives on a key the report names without its shifted key.
+int shifted_of(int key) {
+  for (const ShiftedSymbol& s : SHIFTED_SYMBOLS)
+    if (static_cast<int>(s.key) == key) return static_cast<int>(s.shifted);
+  return key;
+}
+
 // Ctrl with a character key, as the byte terminals send for it.
 int control_key(int key) {
   for (const ControlKey& k : CONTROL_KEYS)
@@ -169,7 +185,7 @@ void emit_character_key(const KeyReport& r, Output& o) {
     return;
   }
   // No text told: the character follows from the key, Shift and Caps Lock.
-  int c = shift && r.shifted ? r.shifted : r.key;
+  int c = !shift ? r.key : r.shifted ? r.shifted : shifted_of(r.key);
   if (int capital = capital_of(r.key)) c = shift != caps_lock ? capital : r.key;
   if (c > 0) emit(o, key_for_character(static_cast<char32_t>(c)));
 }

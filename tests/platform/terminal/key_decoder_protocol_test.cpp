@@ -92,6 +92,15 @@ const ReportCase REPORT_CASES[] = {
     {"spanish letter without text", "\033[241;u", "ñ", {164}},
     {"shifted spanish letter without text", "\033[241;2u", "Ñ", {165}},
     {"caps lock cedilla without text", "\033[231;65u", "Ç", {128}},
+    // Spanish symbol keys as kitty reports them: neither text nor shifted key
+    {"inverted exclamation without text", "\033[161;u", "¡", {173}},
+    {"shift gives the inverted question mark", "\033[161;2u", "¿", {168}},
+    {"masculine ordinal without text", "\033[186;u", "º", {167}},
+    {"shift gives the feminine ordinal", "\033[186;2u", "ª", {166}},
+    {"latin american inverted question mark", "\033[191;2u", "¡", {173}},
+    {"caps lock leaves the symbol", "\033[186;65u", "º", {167}},
+    {"a shifted key told wins", "\033[186:170;2u", "ª", {166}},
+    {"shifted symbol with num lock", "\033[161;130u", "¿", {168}},
     {"control text is not typed", "\033[97;;1u", "a", {'a'}},
     // Enter, Tab, Backspace, Esc: the PC's codes with their modifiers
     {"enter", "\033[13u", "\r", {KEY_ENTER}},
