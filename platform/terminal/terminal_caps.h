@@ -38,8 +38,9 @@ struct TerminalCaps {
   const char* smcup;  // the full-screen program's own screen, and back
   const char* rmcup;
   const char* csr;  // scrolling region
-  // The keypad's transmit mode on and off: on, the keys send what terminfo
-  // names (the keypad's Enter its own sequence, not tmux's line feed).
+  // The keypad's transmit mode on (the keys send what terminfo names, the
+  // keypad's Enter its own sequence), only where a quirk calls for it
+  // (terminal_quirks.h), and the keypad's normal mode.
   const char* smkx;
   const char* rmkx;
   const char* rmir;  // insert mode off
