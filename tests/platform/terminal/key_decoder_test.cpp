@@ -98,6 +98,13 @@ TEST(KeyDecoder, ModifiedKeysGiveThePcsCodes) {
       {"alt counts before ctrl and shift", "\033[1;8D\033[1;6D", {EXT + 0x9B, EXT + 0x73}},
       {"meta alone is no PC modifier", "\033[1;9D", {KEY_LEFT}},
       {"ctrl back tab", "\033[1;5Z", {EXT + 0x94}},
+      // rxvt: Alt as Esc before the key's sequence
+      {"rxvt alt arrows", "\033\033[D\033\033[A", {EXT + 0x9B, EXT + 0x98}},
+      {"rxvt alt home and delete", "\033\033[7~\033\033[3~", {EXT + 0x97, EXT + 0xA3}},
+      {"rxvt alt F1 and F5", "\033\033[11~\033\033[15~", {EXT + 0x68, EXT + 0x6C}},
+      {"rxvt alt ctrl arrow", "\033\033Od", {EXT + 0x9B}},
+      {"esc before the keypad's enter is esc then enter", "\033\033OM", {KEY_ESC, KEY_ENTER}},
+      {"linux alt F2", "\033\033[[B", {EXT + 0x69}},
   });
 }
 
@@ -116,7 +123,10 @@ TEST(KeyDecoder, EscapeAloneWithItselfAndBeforeOtherKeys) {
   check_cases({
       {"lone esc", "\033", {KEY_ESC}},
       {"esc esc", "\033\033", {KEY_ESC, KEY_ESC}},
-      {"esc then a sequence", "\033\033[A", {KEY_ESC, KEY_UP}},
+      {"esc before a sequence is alt, as rxvt sends it", "\033\033[A", {EXT + 0x98}},
+      {"esc before a sequence that is no key", "\033\033[99~x", {KEY_ESC, 'x'}},
+      {"esc esc then a letter", "\033\033x", {KEY_ESC, KEY_ALT_X}},
+      {"esc esc bracket at the pause", "\033\033[", {KEY_ESC}},
       {"esc then enter", "\033\r", {KEY_ESC, KEY_ENTER}},
       {"esc then backspace", "\033\x7f", {KEY_ESC, KEY_BACKSPACE}},
       {"esc then a non-ascii letter", "\033\xc3\xb1", {KEY_ESC, 164}},
@@ -198,6 +208,8 @@ TEST(KeyDecoder, PausesDecideWhatEscStartsAndSequencesSpreadOverReads) {
        {{"\033", 0}, {"[", T - 1}, {"A", 2 * T - 2}},
        {KEY_UP}},
       {"esc then a late bracket", {{"\033", 0}, {"[A", T}}, {KEY_ESC, '[', 'A'}},
+      {"esc then a late sequence", {{"\033", 0}, {"\033[A", T}}, {KEY_ESC, KEY_UP}},
+      {"two escs, a sequence late", {{"\033\033", 0}, {"[A", T}}, {KEY_ESC, KEY_ESC, '[', 'A'}},
       {"esc then a late letter", {{"\033", 0}, {"x", T + 50}}, {KEY_ESC, 'x'}},
       {"sequence cut by the pause", {{"\033[1;5", 0}, {"C", T}}, {'C'}},
       {"long sequence cut by the pause", {{long_csi, 0}, {"5", T}}, {'5'}},
