@@ -16,7 +16,7 @@ constexpr char REPORT_LETTERS[] = "ABCDEFHPQRS";
 // Modifiers are 1 + these bits; the key is the unshifted character or one of
 // the protocol's own numbers.
 constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4, MOD_SUPER = 8, MOD_HYPER = 16,
-              MOD_META = 32, MOD_CAPS_LOCK = 64;
+              MOD_META = 32, MOD_CAPS_LOCK = 64, MOD_NUM_LOCK = 128;
 constexpr int EVENT_PRESS = 1, EVENT_RELEASE = 3;
 constexpr int REPORT_FIELDS = 3;  // key, modifiers, text
 constexpr int REPORT_SUBFIELDS = KEY_REPORT_TEXT_MAX;
@@ -42,6 +42,11 @@ constexpr NumberKey REPORT_KEYS[] = {
 // The keypad's character keys (KP_0 onwards): their characters, unless the
 // report brings the text the keyboard layout gives them.
 constexpr int KEYPAD_FIRST = 57399;
+// The keypad's keys as the cursor keys printed on them, reported so while
+// Num Lock is off (KP_Left onwards, KP_Begin last): the characters under them.
+constexpr int KEYPAD_CURSOR_FIRST = 57417;
+constexpr char KEYPAD_CURSOR_CHARACTERS[] = "468293710.5";
+constexpr int KEYPAD_CURSOR_COUNT = static_cast<int>(sizeof KEYPAD_CURSOR_CHARACTERS) - 1;
 constexpr char KEYPAD_CHARACTERS[] = "0123456789./*-+\r=,";
 constexpr int KEYPAD_COUNT = static_cast<int>(sizeof KEYPAD_CHARACTERS) - 1;
 
@@ -206,6 +211,14 @@ void emit_press(const KeyReport& r, Output& o) {
   }
   if (r.final_byte != REPORT_FINAL) {
     emit(o, r.key == 1 ? key_for_letter(r.final_byte, false, held) : 0);
+    return;
+  }
+  // Shift reverses Num Lock on the PC: with the lock off, the keypad's digit.
+  bool cursor_key_of_keypad =
+      r.key >= KEYPAD_CURSOR_FIRST && r.key < KEYPAD_CURSOR_FIRST + KEYPAD_CURSOR_COUNT;
+  int others = MOD_ALT | MOD_CTRL | MOD_SUPER | MOD_HYPER | MOD_META | MOD_NUM_LOCK;
+  if (cursor_key_of_keypad && (r.modifiers & MOD_SHIFT) && !(r.modifiers & others)) {
+    emit(o, KEYPAD_CURSOR_CHARACTERS[r.key - KEYPAD_CURSOR_FIRST]);
     return;
   }
   if (PcKey key = find_number(r.key); key != PcKey::none) {

@@ -177,7 +177,8 @@ TEST_F(KittyEndToEnd, ShiftAndCapsLockGiveCapitalEnyeAndCedilla) {
 }
 
 // On a Spanish keyboard Shift with ¡ and º gives ¿ and ª, which kitty reports
-// with neither text nor shifted key. Ctrl and Alt with the cursor keys,
+// with neither text nor shifted key; Shift with the keypad while Num Lock is
+// off types its digit, as on the PC. Ctrl and Alt with the cursor keys,
 // Shift and Ctrl with the function keys, Ctrl+Enter and Ctrl+J are the PC's
 // own keys, which the answer field refuses: the cursor stays at the end,
 // the field is neither cleared nor given its original back, and the answer
@@ -195,6 +196,9 @@ TEST_F(KittyEndToEnd, SpanishSymbolsTypedAndModifiedKeysRefused) {
   kitty_keys(kitty, {"ctrl+Left", "alt+Left", "ctrl+Home", "alt+Up", "shift+F5", "ctrl+F4",
                      "ctrl+Return", "ctrl+j", "1"});
   ASSERT_TRUE(wait_field("¡¿ªº1"));
+  // Shift reverses Num Lock (off here): the keypad's 7, not Home.
+  kitty_keys(kitty, {"shift+KP_Home"});
+  ASSERT_TRUE(wait_field("¡¿ªº17"));
   kitty_keys(kitty, {"Escape"});
   ASSERT_TRUE(kitty_wait_for(kitty, ABANDON_QUESTION));
   end_normally();

@@ -141,6 +141,12 @@ const ReportCase REPORT_CASES[] = {
     {"keypad arrow without num lock", "\033[57417u", "\033[D", {KEY_LEFT}},
     {"keypad delete without num lock", "\033[57426u", "\033[3~", {KEY_DEL}},
     {"keypad begin", "\033[57427~", "\033[E", {}},
+    // Shift reverses Num Lock, as on the PC: with the lock off the digit
+    {"shift keypad home without num lock", "\033[57423;2u", "", {'7'}},
+    {"shift keypad up and delete", "\033[57419;2u\033[57426;2u", "", {'8', '.'}},
+    {"shift keypad begin", "\033[57427;2u", "", {'5'}},
+    {"shift keypad end with num lock is end", "\033[57424;130u", "", {KEY_END}},
+    {"ctrl shift keypad left is ctrl left", "\033[57417;6u", "", {EXT + 0x73}},
     // function, editing and cursor keys
     {"F1", "\033[P", "\033OP", {KEY_F1}},
     {"F1 with caps lock", "\033[1;65P", "\033OP", {KEY_F1}},
