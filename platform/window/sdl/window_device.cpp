@@ -205,7 +205,7 @@ void handle_event(const SDL_Event& e) {
       if (window_is_full_screen_toggle(key.sym, key.mod)) {
         if (!e.key.repeat) toggle_full_screen();
       } else {
-        put_keys(codes, window_keys_press(win.keyboard, key.sym, key.mod, codes));
+        put_keys(codes, window_keys_press(win.keyboard, key.sym, key.scancode, key.mod, codes));
       }
       break;
     }

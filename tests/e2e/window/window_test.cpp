@@ -629,6 +629,46 @@ TEST_F(WindowEndToEnd, AltAndCtrlKeysInTheAnswerFieldAreThePcs) {
   EXPECT_TRUE(wait_anywhere("¿Quieres abandonar esta partida?"));
 }
 
+// On a Spanish layout the window knows keys as the PC does, by their place
+// where their symbols are none of the PC's: AltGr types \ | [ ] { } on the
+// keys whose symbols are º 1 ` + ´ ç, Shift with the keypad's 7 types it
+// while Num Lock is off, Alt with ñ and ´ type nothing, and Ctrl with the
+// key right of P is Esc. Keys go by their X key codes (AltGr is 108), since
+// by name xdotool presses the first key that holds a symbol at any level.
+TEST_F(WindowEndToEnd, SpanishLayoutKeysInTheAnswerFieldAreThePcs) {
+  ASSERT_EQ(x("setxkbmap es && echo set"), "set\n") << "no Spanish keyboard on the display";
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));
+  auto alt_gr = [&](const std::string& key_codes) {
+    x("xdotool keydown --window " + window + " 108");
+    keys(key_codes);
+    x("xdotool keyup --window " + window + " 108");
+  };
+  std::string field;
+  keys("shift+KP_Home");
+  alt_gr("49 10 34");  // º 1 `
+  EXPECT_TRUE(field_is("7\\|[", field)) << field;
+  keys("alt+47 alt+48");  // ñ ´
+  keys("BackSpace BackSpace BackSpace BackSpace");
+  alt_gr("35 48 51");  // + ´ ç
+  EXPECT_TRUE(field_is("]{}", field)) << field;
+  keys("ctrl+34");
+  EXPECT_TRUE(wait_anywhere("¿Quieres abandonar esta partida?"));
+}
+
+// Alt with ñ on a Spanish layout is the PC's Alt+; which no prompt takes: the
+// bar refuses it with the low tone.
+TEST_F(WindowEndToEnd, AltEnyeOnASpanishLayoutIsRefused) {
+  write_file("Memori.cnf", "Sonido S\n");
+  ASSERT_EQ(x("setxkbmap es && echo set"), "set\n") << "no Spanish keyboard on the display";
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  keys("alt+47");
+  std::this_thread::sleep_for(800ms);
+  expect_one_refusal();
+}
+
 // A window that no one can see takes no keys, but it never stops handling
 // its events: flooded with more keys than it keeps, it still sleeps while it
 // waits and still closes.
