@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/history.h"
 #include "app/settings.h"
 #include "platform/locale_text.h"

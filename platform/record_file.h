@@ -9,13 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/record_lines.h"
+
 // The user's folder for state files: $XDG_STATE_HOME when it is an absolute
 // path, else .local/state in the home folder ($HOME when absolute, else the
 // user database's). False when there is none or it does not fit in cap.
 bool user_state_folder(char* out, std::size_t cap);
-
-// The longest line a record file takes, without its newline.
-inline constexpr std::size_t RECORD_LINE_MAX = 511;
 
 enum class RecordFileError {
   none,
@@ -38,11 +37,6 @@ enum class RecordFileError {
 // the file had just before.
 RecordFileError record_file_append(const char* folder, const char* name, const char* header,
                                    const char* line, int64_t* size_before);
-
-// Called for each line of a record file, in order, without its newline (the
-// last one also when it has none). A line longer than RECORD_LINE_MAX comes
-// cut to that length, with whole false.
-using RecordLineHandler = void (*)(void* context, const char* line, std::size_t length, bool whole);
 
 // Reads the file's lines, only those in its first `limit` bytes when limit is
 // not negative.

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/command_line.h"
+#include "app/exit_status.h"
 #include "support/common/environment.h"
 #include "support/common/temp_folder.h"
 
