@@ -65,23 +65,23 @@ namespace {
 constexpr const char* STORAGE_NAME = "localStorage";
 constexpr int LOCK_WAIT_MS = 100;
 
-RecordFileError error_of(int answer) {
+FileError error_of(int answer) {
   switch (answer) {
     case STORAGE_DONE:
-      return RecordFileError::none;
+      return FileError::none;
     case STORAGE_MISSING:
-      return RecordFileError::missing;
+      return FileError::missing;
     case STORAGE_REFUSED:
-      return RecordFileError::no_permission;
+      return FileError::no_permission;
     case STORAGE_FULL:
-      return RecordFileError::disk_full;
+      return FileError::disk_full;
     default:
-      return RecordFileError::failed;
+      return FileError::failed;
   }
 }
 
-RecordFileError append_locked(const char* path, const char* header, const char* line,
-                              int64_t* size_before) {
+FileError append_locked(const char* path, const char* header, const char* line,
+                        RecordAppendNote* note) {
   char last = '\n';
   double size = page_record_size(path, &last);
   if (size < 0 && size != -STORAGE_MISSING) return error_of(static_cast<int>(-size));
@@ -89,31 +89,31 @@ RecordFileError append_locked(const char* path, const char* header, const char* 
   char bytes[RECORD_APPEND_CAP + 1];
   std::size_t n = record_append_bytes(had, last, header, line, bytes);
   bytes[n] = '\0';
-  RecordFileError error = error_of(page_record_add(path, bytes));
-  if (error == RecordFileError::none && size_before) *size_before = had;
+  FileError error = error_of(page_record_add(path, bytes));
+  if (error == FileError::none && note) note->size_before = had;
   return error;
 }
 
 }  // namespace
 
-bool user_state_folder(char* out, std::size_t cap) {
-  if (std::strlen(STORAGE_NAME) + 1 > cap) return false;
+FileError user_state_folder(char* out, std::size_t cap) {
+  if (std::strlen(STORAGE_NAME) + 1 > cap) return FileError::name_too_long;
   std::strcpy(out, STORAGE_NAME);
-  return true;
+  return FileError::none;
 }
 
-RecordFileError record_file_append(const char* folder, const char* name, const char* header,
-                                   const char* line, int64_t* size_before) {
+FileError record_file_append(const char* folder, const char* name, const char* header,
+                             const char* line, RecordAppendNote* note) {
   char path[RECORD_PATH_CAP];
-  if (!record_append_path(folder, name, header, line, path)) return RecordFileError::failed;
-  if (!page_record_lock(LOCK_WAIT_MS)) return RecordFileError::busy;
-  RecordFileError error = append_locked(path, header, line, size_before);
+  if (!record_append_path(folder, name, header, line, path)) return FileError::failed;
+  if (!page_record_lock(LOCK_WAIT_MS)) return FileError::busy;
+  FileError error = append_locked(path, header, line, note);
   page_record_unlock();
   return error;
 }
 
-RecordFileError record_file_read(const char* path, int64_t limit, RecordLineHandler on_line,
-                                 void* context) {
+FileError record_file_read(const char* path, int64_t limit, RecordLineHandler on_line,
+                           void* context) {
   int length = 0;
   char* text = page_record_text(path, static_cast<double>(limit), &length);
   if (!text) return error_of(length);
@@ -121,5 +121,5 @@ RecordFileError record_file_read(const char* path, int64_t limit, RecordLineHand
   record_lines_split(splitter, text, static_cast<std::size_t>(length), on_line, context);
   record_lines_end(splitter, on_line, context);
   std::free(text);
-  return RecordFileError::none;
+  return FileError::none;
 }
