@@ -179,7 +179,9 @@ class WindowEndToEnd : public ::testing::Test {
     };
     c.width = value("WIDTH");
     c.height = value("HEIGHT");
-    std::string raw = x("import -window " + window + " -depth 8 rgb:-");
+    // import waits for ever on a window that is gone: a game that ended
+    // reads as no screen.
+    std::string raw = x("timeout 10 import -window " + window + " -depth 8 rgb:-");
     c.rgb.assign(raw.begin(), raw.end());
     if (c.rgb.size() != static_cast<size_t>(c.width) * c.height * 3) c.width = c.height = 0;
     return c;
@@ -733,7 +735,18 @@ TEST_F(WindowEndToEnd, AFileSizeLimitOnTheRecordIsAFullDisk) {
         wait_until([&] { return text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }));
     keys("1 Return");
   }
-  ASSERT_TRUE(wait_anywhere("¿Quieres jugar otra partida?")) << "the game ended at its table";
+  bool asked = false;
+  wait_until(
+      [&] {
+        if (!alive()) return true;
+        for (const auto& row : screen())
+          if (utf8_of(row, 0, SCREEN_COLS).find("¿Quieres jugar otra partida?") !=
+              std::string::npos)
+            asked = true;
+        return asked;
+      },
+      8000ms);
+  ASSERT_TRUE(asked) << (alive() ? "no question after the table" : "the game ended at its table");
   keys("n");
   ASSERT_TRUE(wait_anywhere("Salida"));
   close_by_window_manager();
