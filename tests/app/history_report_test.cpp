@@ -275,6 +275,17 @@ TEST_F(HistoryReport, WhatIsNotARegularFileIsNotReadAndSaysSo) {
   std::filesystem::remove(record());
   std::filesystem::create_directories(record());
   EXPECT_EQ(print(HistoryView::report).status, EXIT_CANNOT_START);
+
+  // A link is followed, but not to a file of the kernel's.
+  std::filesystem::remove(record());
+  std::filesystem::create_symlink("/proc/self/comm", record());
+  for (HistoryView view : {HistoryView::report, HistoryView::csv}) {
+    Printed p = print(view);
+    EXPECT_EQ(p.status, EXIT_CANNOT_START);
+    EXPECT_EQ(p.out, "");
+    EXPECT_EQ(p.err, "memorilux: no se puede leer el historial " + record() +
+                         ": no es un fichero normal.\n");
+  }
 }
 
 TEST_F(HistoryReport, TheExportIsTheHeaderAndEveryLineThatReadsAsAGame) {
