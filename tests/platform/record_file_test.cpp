@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -261,6 +263,36 @@ TEST_F(RecordFile, AFullDiskLosesNothingThatWasThere) {
   ASSERT_TRUE(run.finished) << run.answer;
   if (run.answer == "skip") GTEST_SKIP() << "no private tmpfs can be mounted here";
   EXPECT_EQ(run.answer, "disk_full|kept|disk_full|none|entera\n");
+}
+
+// A file-size limit (ulimit -f) with room for part of the line: the signal
+// it sends doesn't end the program, the write fails as on a full disk, and
+// the part written is taken back. Room for nothing, or for all of it, too.
+TEST_F(RecordFile, AFileSizeLimitIsAFullDiskAndLeavesNoCutLine) {
+  const std::string earlier = "cuando,que\nvieja\n";
+  struct Case {
+    std::size_t room;  // bytes the limit leaves after the record
+    const char* answer;
+    const char* added;
+  } cases[] = {
+      {0, "disk_full", ""},
+      {3, "disk_full", ""},
+      {std::strlen("nueva\n") - 1, "disk_full", ""},
+      {std::strlen("nueva\n"), "none", "nueva\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    make_record(earlier);
+    ChildResult run = run_in_child([&]() -> std::string {
+      std::signal(SIGXFSZ, SIG_DFL);
+      rlimit size{earlier.size() + c.room, RLIM_INFINITY};
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) return "no limit";
+      return error_name(append(folder(), "nueva"));
+    });
+    ASSERT_TRUE(run.finished) << run.answer;
+    EXPECT_EQ(run.answer, c.answer);
+    EXPECT_EQ(read_file(file()), earlier + c.added);
+  }
 }
 
 TEST_F(RecordFile, AReadOnlyDiskOrFolderIsRefusedAndLeftAsItWas) {
