@@ -56,11 +56,6 @@ struct Descriptor {
   ~Descriptor() {
     if (fd >= 0) close(fd);
   }
-  void take(Descriptor& other) {
-    if (fd >= 0) close(fd);
-    fd = other.fd;
-    other.fd = -1;
-  }
 };
 
 // The path being opened, a folder at a time: path[0, length) is the folder
@@ -129,69 +124,73 @@ FileError own_and_closed(const struct stat& st) {
   return FileError::none;
 }
 
-FileError open_folder(const Walk& w, std::size_t length, bool follow, Descriptor& out);
-
-// Makes the missing folder path[0, length) in the one holding it, which must
-// be the user's: nothing is made in another's home.
-FileError make_folder(const Walk& w, std::size_t length, Descriptor& out) {
+// Opens the folder path[0, length) in the open folder above it, never
+// through a link in its place; makes it (for the user alone) where it is
+// missing, only when the folder above is the user's: nothing is made in
+// another's home.
+FileError open_in(const Walk& w, std::size_t length, int above, Descriptor& out) {
   std::size_t above_length = 0;
   std::size_t start = name_start(w.path, length, &above_length);
   char name[NAME_CAP];
   if (length - start + 1 > sizeof name) return refuse(w, length, FileError::name_too_long);
   std::memcpy(name, w.path + start, length - start);
   name[length - start] = '\0';
-  Descriptor above;
-  FileError error = open_folder(w, above_length, true, above);
-  if (error != FileError::none) return error;
-  struct stat st {};
-  if (fstat(above.fd, &st) != 0) return refuse(w, above_length, file_error_of(errno));
-  if (st.st_uid != geteuid()) return refuse(w, above_length, FileError::not_owned);
-  if (mkdirat(above.fd, name, FOLDER_MODE) != 0 && errno != EEXIST)
-    return refuse(w, length, file_error_of(errno));
-  out.fd = openat(above.fd, name, FOLDER_FLAGS | O_NOFOLLOW);
-  if (out.fd < 0) return refuse(w, length, what_stands(above.fd, name, file_error_of(errno)));
+  out.fd = openat(above, name, FOLDER_FLAGS | O_NOFOLLOW);
+  if (out.fd < 0 && errno == ENOENT) {
+    struct stat st {};
+    if (fstat(above, &st) != 0) return refuse(w, above_length, file_error_of(errno));
+    if (st.st_uid != geteuid()) return refuse(w, above_length, FileError::not_owned);
+    if (mkdirat(above, name, FOLDER_MODE) != 0 && errno != EEXIST)
+      return refuse(w, length, file_error_of(errno));
+    out.fd = openat(above, name, FOLDER_FLAGS | O_NOFOLLOW);
+  }
+  if (out.fd < 0) return refuse(w, length, what_stands(above, name, file_error_of(errno)));
   return FileError::none;
 }
 
-// Opens the folder path[0, length) (the root for 0), making it where it is
-// missing; a link in its place is followed only when asked.
-FileError open_folder(const Walk& w, std::size_t length, bool follow, Descriptor& out) {
+// Opens a folder on the way to the record's, path[0, length), following a
+// link in its place; makes it where it is missing, as open_in does.
+FileError open_on_the_way(const Walk& w, std::size_t length, Descriptor& out) {
   char path[RECORD_PATH_CAP];
-  if (length == 0) {
-    std::strcpy(path, "/");
-  } else {
-    if (length >= sizeof path) return refuse(w, length, FileError::name_too_long);
-    std::memcpy(path, w.path, length);
-    path[length] = '\0';
-  }
-  out.fd = open(path, FOLDER_FLAGS | (follow ? 0 : O_NOFOLLOW));
+  if (length >= sizeof path) return refuse(w, length, FileError::name_too_long);
+  std::memcpy(path, w.path, length);
+  path[length] = '\0';
+  out.fd = open(path, FOLDER_FLAGS);
   if (out.fd >= 0) return FileError::none;
-  int error = errno;
-  if (error == ENOENT && length > 0) return make_folder(w, length, out);
-  if (error == ENOTDIR)
-    return refuse(w, length, what_stands(AT_FDCWD, path, FileError::not_a_folder));
-  return refuse(w, length, file_error_of(error));
+  if (errno != ENOENT || length <= 1) return refuse(w, length, file_error_of(errno));
+  std::size_t above_length = 0;
+  name_start(w.path, length, &above_length);
+  Descriptor above;
+  FileError error = open_on_the_way(w, above_length, above);
+  if (error != FileError::none) return error;
+  return open_in(w, length, above.fd, out);
 }
 
-// Opens the record's folder and the one holding it, the user's both.
+// The folder is one the user may take, or else why not.
+FileError check_taken(const Walk& w, std::size_t length, int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return refuse(w, length, file_error_of(errno));
+  FileError error = own_and_closed(st);
+  return error == FileError::none ? error : refuse(w, length, error);
+}
+
+// Opens the record's folder path[0, length) and the one holding it (the
+// state folder), neither through a link, both the user's.
 FileError open_record_folder(const Walk& w, std::size_t length, Descriptor& folder) {
   while (length > 1 && w.path[length - 1] == '/') --length;
-  std::size_t holder_length = 0;
+  std::size_t holder_length = 0, above_length = 0;
   name_start(w.path, length, &holder_length);
   if (!is_absolute(w.path) || holder_length == length) return refuse(w, length, FileError::failed);
-  Descriptor holder;
-  FileError error = open_folder(w, holder_length, false, holder);
-  if (error != FileError::none) return error;
-  struct stat st {};
-  if (fstat(holder.fd, &st) != 0) return refuse(w, holder_length, file_error_of(errno));
-  error = own_and_closed(st);
-  if (error != FileError::none) return refuse(w, holder_length, error);
-  error = open_folder(w, length, false, folder);
-  if (error != FileError::none) return error;
-  if (fstat(folder.fd, &st) != 0) return refuse(w, length, file_error_of(errno));
-  error = own_and_closed(st);
-  if (error != FileError::none) return refuse(w, length, error);
-  return FileError::none;
+  name_start(w.path, holder_length, &above_length);
+  Descriptor above, holder;
+  FileError error = holder_length == 1 ? open_on_the_way(w, holder_length, holder)
+                                       : open_on_the_way(w, above_length, above);
+  if (error == FileError::none && holder_length > 1)
+    error = open_in(w, holder_length, above.fd, holder);
+  if (error == FileError::none) error = check_taken(w, holder_length, holder.fd);
+  if (error == FileError::none) error = open_in(w, length, holder.fd, folder);
+  if (error == FileError::none) error = check_taken(w, length, folder.fd);
+  return error;
 }
 
 // Opens the record in its folder for appending, made when missing: only the
