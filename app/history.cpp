@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/settings.h"
 #include "platform/files.h"
@@ -45,8 +46,7 @@ struct SessionRecord {
   Edition edition = Edition::terminal;
   int saved = 0;
   int failed = 0;
-  RecordFileError last_error = RecordFileError::none;
-  bool last_timed_out = false;    // the last failure: the disk did not answer in time
+  std::string last_reason;        // why the last game not saved was not
   bool played[LEVEL_COUNT] = {};  // saved games of each difficulty
   int best[LEVEL_COUNT] = {};     // and their best total
   bool appending = false;         // a game's append is under way:
@@ -68,11 +68,8 @@ void note_earlier_line(void* context, const char* line, std::size_t length, bool
   bests->found[d] = true;
 }
 
-void note_failure(RecordFileError error, bool timed_out) {
-  ++session.failed;
-  session.last_error = error;
-  session.last_timed_out = timed_out;
-}
+void note_unsaved(FileError error, const char* place);
+void note_timed_out();
 
 // Takes in the outcome of the append under way, waiting for it at most
 // wait_ms (never past its time; negative: until then).
@@ -81,9 +78,11 @@ void take_append_outcome(int wait_ms) {
   RecordAppendOutcome outcome = record_append_outcome(wait_ms);
   if (outcome.state == RecordAppendState::pending) return;
   session.appending = false;
-  if (outcome.state != RecordAppendState::done || outcome.error != RecordFileError::none) {
-    bool timed_out = outcome.state != RecordAppendState::done;
-    note_failure(timed_out ? RecordFileError::failed : outcome.error, timed_out);
+  if (outcome.state != RecordAppendState::done || outcome.error != FileError::none) {
+    if (outcome.state == RecordAppendState::done)
+      note_unsaved(outcome.error, outcome.note.place);
+    else
+      note_timed_out();
     if (session.saved == 0) session.learning = false;  // no worker of this session reads them
     return;
   }
@@ -127,54 +126,83 @@ std::string records_beaten() {
   return text;
 }
 
-// Why the record could not be written, naming the file or its folder.
-std::string reason(RecordFileError error, bool timed_out, const std::string& path,
-                   const std::string& folder) {
-  if (timed_out) return "el disco de " + path + " no contestó a tiempo";
+// Why the record could not be written, naming the file or folder it is
+// about (the place) where there is one.
+std::string reason(FileError error, const std::string& place) {
   switch (error) {
-    case RecordFileError::no_folder:
+    case FileError::no_folder:
       return "no se sabe cuál es la carpeta personal (ni XDG_STATE_HOME ni HOME la dicen)";
-    case RecordFileError::not_a_folder:
-      return "no se puede crear la carpeta " + folder;
-    case RecordFileError::not_regular:
-    case RecordFileError::missing:
-      return path + " no es un fichero normal";
-    case RecordFileError::no_permission:
-      return "no hay permiso para escribir en " + path;
-    case RecordFileError::read_only:
-      return "el disco de " + path + " es de solo lectura";
-    case RecordFileError::disk_full:
-      return "no queda sitio en el disco para " + path;
-    case RecordFileError::busy:
-      return "otro programa tiene bloqueado " + path;
-    case RecordFileError::none:
-    case RecordFileError::failed:
+    case FileError::name_too_long:
+      return "la ruta del historial es más larga de lo que admite el sistema";
+    case FileError::not_a_folder:
+      return place + " no es una carpeta";
+    case FileError::not_regular:
+    case FileError::missing:
+      return place + " no es un fichero normal";
+    case FileError::link:
+      return place + " es un enlace simbólico, y el historial no sigue enlaces";
+    case FileError::hard_links:
+      return place + " tiene más de un nombre (enlaces duros)";
+    case FileError::not_owned:
+      return place + " es de otro usuario";
+    case FileError::others_write:
+      return "otros usuarios pueden escribir en " + place;
+    case FileError::no_permission:
+      return "no hay permiso para escribir en " + place;
+    case FileError::read_only:
+      return "el disco de " + place + " es de solo lectura";
+    case FileError::disk_full:
+      return "no queda sitio en el disco para " + place;
+    case FileError::busy:
+      return "otro programa tiene bloqueado " + place;
+    case FileError::no_locks:
+      return "el disco de " + place + " no admite bloqueos de ficheros";
+    case FileError::none:
+    case FileError::failed:
       break;
   }
-  return "no se puede escribir en " + path;
+  return "no se puede escribir en " + place;
 }
 
 // Why the page's record could not be kept: it lives in the browser's
 // storage for the page's site, which has no path a player knows.
-std::string page_reason(RecordFileError error, bool timed_out) {
-  if (timed_out) return "el almacenamiento del navegador no contestó a tiempo";
+std::string page_reason(FileError error) {
   switch (error) {
-    case RecordFileError::disk_full:
+    case FileError::disk_full:
       return "no queda sitio en el almacenamiento del navegador";
-    case RecordFileError::no_permission:
+    case FileError::no_permission:
       return "el navegador no deja guardar datos a esta página";
-    case RecordFileError::busy:
+    case FileError::busy:
       return "otra pestaña tiene bloqueado el historial";
     default:
       return "no se puede guardar en el almacenamiento del navegador";
   }
 }
 
+constexpr const char* CLOCK_REASON = "el reloj del sistema no tiene una fecha válida";
+
+// Notes a game that was not saved, and why.
+void note_unsaved(std::string why) {
+  ++session.failed;
+  session.last_reason = std::move(why);
+}
+
+void note_unsaved(FileError error, const char* place) {
+  note_unsaved(session.edition == Edition::web ? page_reason(error) : reason(error, place));
+}
+
+// A disk (or the browser's storage) that did not answer within the append's
+// time: the line was not written.
+void note_timed_out() {
+  if (session.edition == Edition::web)
+    return note_unsaved("el almacenamiento del navegador no contestó a tiempo");
+  char path[PATH_CAP];
+  if (history_file_path(path, sizeof path) != FileError::none) path[0] = '\0';
+  note_unsaved(std::string("el disco de ") + path + " no contestó a tiempo");
+}
+
 std::string games_not_saved() {
   if (session.failed == 0) return "";
-  char path[PATH_CAP] = "", folder[PATH_CAP] = "";
-  history_file_path(path, sizeof path);
-  history_folder(folder, sizeof folder);
   char head[64];
   if (session.saved == 0)
     std::snprintf(
@@ -184,13 +212,7 @@ std::string games_not_saved() {
     std::snprintf(head, sizeof head, " Una partida no se guardó");
   else
     std::snprintf(head, sizeof head, " %d partidas no se guardaron", session.failed);
-  std::string text = head;
-  text += " en el historial: ";
-  text += session.edition == Edition::web
-              ? page_reason(session.last_error, session.last_timed_out)
-              : reason(session.last_error, session.last_timed_out, path, folder);
-  text += ".";
-  return text;
+  return std::string(head) + " en el historial: " + session.last_reason + ".";
 }
 
 }  // namespace
@@ -199,14 +221,20 @@ void history_set_edition(Edition edition) {
   session.edition = edition;
 }
 
-bool history_folder(char* out, std::size_t cap) {
+FileError history_folder(char* out, std::size_t cap) {
   char base[PATH_CAP];
-  return user_state_folder(base, sizeof base) && join_path(out, cap, base, HISTORY_FOLDER_NAME);
+  FileError error = user_state_folder(base, sizeof base);
+  if (error == FileError::none && !join_path(out, cap, base, HISTORY_FOLDER_NAME))
+    error = FileError::name_too_long;
+  return error;
 }
 
-bool history_file_path(char* out, std::size_t cap) {
+FileError history_file_path(char* out, std::size_t cap) {
   char folder[PATH_CAP];
-  return history_folder(folder, sizeof folder) && join_path(out, cap, folder, HISTORY_FILE_NAME);
+  FileError error = history_folder(folder, sizeof folder);
+  if (error == FileError::none && !join_path(out, cap, folder, HISTORY_FILE_NAME))
+    error = FileError::name_too_long;
+  return error;
 }
 
 void history_add_game(const char* const* proposed, const char* const* answers, uint8_t plays,
@@ -217,11 +245,11 @@ void history_add_game(const char* const* proposed, const char* const* answers, u
   // than anyone plays them.
   take_append_outcome(UNTIL_ITS_TIME);
   take_learning(0, false);
-  LocalTime now{};
   char folder[PATH_CAP];
-  if (!history_folder(folder, sizeof folder))
-    return note_failure(RecordFileError::no_folder, false);
-  if (!local_time_now(&now)) return note_failure(RecordFileError::failed, false);
+  FileError error = history_folder(folder, sizeof folder);
+  if (error != FileError::none) return note_unsaved(error, "");
+  LocalTime now{};
+  if (!local_time_now(&now) || !history_time_fits(now)) return note_unsaved(CLOCK_REASON);
   uint8_t level = difficulty < LEVEL_COUNT ? difficulty : 0;
   GameRecord game =
       game_record(proposed, answers, plays, first_length, max_length, level, session.edition, now);
@@ -236,7 +264,10 @@ void history_add_game(const char* const* proposed, const char* const* answers, u
                       &session.earlier, sizeof session.earlier};
   // A worker still held by the disk (this one wouldn't be answered either),
   // or none to be had.
-  if (!record_append_start(job)) return note_failure(RecordFileError::failed, record_append_held());
+  if (!record_append_start(job)) {
+    if (record_append_held()) return note_timed_out();
+    return note_unsaved(FileError::failed, folder);
+  }
   session.appending = true;
   session.appending_level = level;
   session.appending_total = game.total;

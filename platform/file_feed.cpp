@@ -1,5 +1,9 @@
-#include "platform/file_feed.h"
-
+// open_regular_file (platform/files.h): a regular file read through a child
+// process that feeds its bytes down a pipe, so that a disk that never answers
+// holds the child and not the program: while it waits for the file, the
+// program keeps showing its screen and acting on its signals
+// (stay_responsive), and a process the disk holds can end, as the program
+// does, where a thread of its own would keep it.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -116,7 +120,8 @@ void write_all(const char* bytes, std::size_t length) {
 
 }  // namespace
 
-std::FILE* file_feed_open(const char* name, const char* mode) {
+std::FILE* open_regular_file(const char* name, const char* mode) {
+  stay_responsive();
   reap_strays();
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;

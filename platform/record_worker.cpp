@@ -45,7 +45,7 @@ enum ReportKind : int32_t { APPENDED = 1, LEARNED = 2 };
 struct AppendReport {
   int32_t kind;
   int32_t error;
-  int64_t size_before;
+  RecordAppendNote note;
 };
 
 struct LearnedHead {
@@ -186,13 +186,13 @@ void send(const void* bytes, std::size_t length) {
   int64_t left = deadline - now_ms();
   if (left <= 0) _exit(STATUS_TIME_OUT);
   arm_timer(left);
-  int64_t size_before = -1;
-  RecordFileError error =
-      record_file_append(job.folder, job.name, job.header, job.line, &size_before);
+  AppendReport appended{APPENDED, 0, {}};
+  FileError error = record_file_append(job.folder, job.name, job.header, job.line, &appended.note);
   arm_timer(0);
-  AppendReport appended{APPENDED, static_cast<int32_t>(error), size_before};
+  appended.error = static_cast<int32_t>(error);
   send(&appended, sizeof appended);
-  if (!job.on_earlier_line || error != RecordFileError::none) _exit(0);
+  int64_t size_before = appended.note.size_before;
+  if (!job.on_earlier_line || error != FileError::none) _exit(0);
   // Reading only from here on: it may be stopped at any time.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != program) _exit(0);
@@ -200,8 +200,7 @@ void send(const void* bytes, std::size_t length) {
   char path[RECORD_PATH_CAP];
   if (size_before > 0) {
     if (!record_append_path(job.folder, job.name, job.header, job.line, path) ||
-        record_file_read(path, size_before, job.on_earlier_line, job.learned) !=
-            RecordFileError::none)
+        record_file_read(path, size_before, job.on_earlier_line, job.learned) != FileError::none)
       _exit(0);
   }
   unsigned char message[sizeof(LearnedHead) + RECORD_LEARNED_MAX];
@@ -249,17 +248,17 @@ bool record_append_held() {
 
 RecordAppendOutcome record_append_outcome(int wait_ms) {
   reap_strays();
-  if (appender.pid <= 0) return {RecordAppendState::none, RecordFileError::none, -1};
+  if (appender.pid <= 0) return {RecordAppendState::none, FileError::none, {}};
   int64_t give_up_at = appender.deadline + REPORT_MARGIN_MS;
   int64_t until = wait_ms < 0 ? give_up_at : now_ms() + wait_ms;
   if (until > give_up_at) until = give_up_at;
   if (!wait_for(appender, sizeof(AppendReport), until)) {
     int64_t now = now_ms();
     if (!appender.ended && now < give_up_at)
-      return {RecordAppendState::pending, RecordFileError::none, -1};
+      return {RecordAppendState::pending, FileError::none, {}};
     if (appender.ended && now < appender.deadline) {  // killed before its time
       finish(appender);
-      return {RecordAppendState::done, RecordFileError::failed, -1};
+      return {RecordAppendState::done, FileError::failed, {}};
     }
     // Its time is out (it ends itself then). One still silent may be held by
     // the disk: no other worker starts until it has ended.
@@ -268,13 +267,13 @@ RecordAppendOutcome record_append_outcome(int wait_ms) {
       appender.pid = -1;
     }
     finish(appender);
-    return {RecordAppendState::timed_out, RecordFileError::none, -1};
+    return {RecordAppendState::timed_out, FileError::none, {}};
   }
   AppendReport report{};
   std::memcpy(&report, appender.bytes, sizeof report);
-  RecordAppendOutcome outcome{RecordAppendState::done, static_cast<RecordFileError>(report.error),
-                              report.size_before};
-  if (appender.learns && outcome.error == RecordFileError::none) {
+  RecordAppendOutcome outcome{RecordAppendState::done, static_cast<FileError>(report.error),
+                              report.note};
+  if (appender.learns && outcome.error == FileError::none) {
     learner = appender;
     learner.got -= sizeof report;
     std::memmove(learner.bytes, learner.bytes + sizeof report, learner.got);

@@ -40,14 +40,14 @@ struct RecordAppendJob {
 enum class RecordAppendState {
   none,       // nothing under way: nothing started, or its outcome told already
   pending,    // the worker is at it, within its time
-  done,       // the append's outcome is in error and size_before
+  done,       // the append's outcome is in error and note
   timed_out,  // the disk did not answer in time: the line was not written
 };
 
 struct RecordAppendOutcome {
   RecordAppendState state;
-  RecordFileError error;  // when done
-  int64_t size_before;    // when done without error: the record's size just before
+  FileError error;        // when done
+  RecordAppendNote note;  // when done: the record's size just before, or the place at fault
 };
 
 // Starts the job's worker, once the outcome of the last one has been told.

@@ -6,23 +6,23 @@
 
 namespace {
 
-RecordAppendOutcome told = {RecordAppendState::none, RecordFileError::none, -1};
+RecordAppendOutcome told = {RecordAppendState::none, FileError::none, {}};
 bool learned = false;
 
 }  // namespace
 
 bool record_append_start(const RecordAppendJob& job) {
-  int64_t size_before = -1;
-  RecordFileError error =
-      record_file_append(job.folder, job.name, job.header, job.line, &size_before);
-  told = RecordAppendOutcome{RecordAppendState::done, error, size_before};
+  told = RecordAppendOutcome{RecordAppendState::done, FileError::none, {}};
+  FileError error = record_file_append(job.folder, job.name, job.header, job.line, &told.note);
+  told.error = error;
+  int64_t size_before = told.note.size_before;
   learned = false;
   char path[RECORD_PATH_CAP];
-  if (!job.on_earlier_line || error != RecordFileError::none) return true;
+  if (!job.on_earlier_line || error != FileError::none) return true;
   learned =
-      size_before <= 0 || (record_append_path(job.folder, job.name, job.header, job.line, path) &&
-                           record_file_read(path, size_before, job.on_earlier_line, job.learned) ==
-                               RecordFileError::none);
+      size_before <= 0 ||
+      (record_append_path(job.folder, job.name, job.header, job.line, path) &&
+       record_file_read(path, size_before, job.on_earlier_line, job.learned) == FileError::none);
   return true;
 }
 
@@ -32,7 +32,7 @@ bool record_append_held() {
 
 RecordAppendOutcome record_append_outcome(int) {
   RecordAppendOutcome outcome = told;
-  told = RecordAppendOutcome{RecordAppendState::none, RecordFileError::none, -1};
+  told = RecordAppendOutcome{RecordAppendState::none, FileError::none, {}};
   return outcome;
 }
 

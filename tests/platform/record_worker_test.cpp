@@ -41,6 +41,14 @@ RecordAppendJob job(const std::string& folder, const char* line, int time_ms,
                          learned,        sizeof(Learned)};
 }
 
+// The record's folder inside the temporary one, the user's alone: the
+// temporary folder's own holder (/tmp) is one others may write to.
+std::string own_folder(const TempFolder& dir) {
+  std::string folder = dir.path + "/estado";
+  mkdir(folder.c_str(), 0700);
+  return folder;
+}
+
 long ms_since(Clock::time_point start) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -52,22 +60,23 @@ TEST(RecordWorker, TheLineLandsAndItsOutcomeIsToldOnce) {
   ASSERT_TRUE(record_append_start(job(folder, "1,uno", TIME_MS)));
   RecordAppendOutcome first = record_append_outcome(TIME_MS);
   EXPECT_EQ(first.state, RecordAppendState::done);
-  EXPECT_EQ(first.error, RecordFileError::none);
-  EXPECT_EQ(first.size_before, 0);
+  EXPECT_EQ(first.error, FileError::none);
+  EXPECT_EQ(first.note.size_before, 0);
   EXPECT_EQ(record_append_outcome(TIME_MS).state, RecordAppendState::none);
   ASSERT_TRUE(record_append_start(job(folder, "2,dos", TIME_MS)));
   RecordAppendOutcome second = record_append_outcome(TIME_MS);
   EXPECT_EQ(second.state, RecordAppendState::done);
-  EXPECT_EQ(second.size_before, 17);  // "cuando,que\n1,uno\n"
+  EXPECT_EQ(second.note.size_before, 17);  // "cuando,que\n1,uno\n"
   EXPECT_EQ(read_file(folder + "/" + NAME), "cuando,que\n1,uno\n2,dos\n");
   EXPECT_EQ(record_learning(0, false), RecordLearning::none);  // none was asked for
 }
 
 TEST(RecordWorker, TheLinesBeforeItsOwnAreLearnedAndComeBack) {
   TempFolder dir;
-  write_file(NAME, "cuando,que\n1,uno\n22,veintidos\n");
+  std::string folder = own_folder(dir);
+  write_file(folder + "/" + NAME, "cuando,que\n1,uno\n22,veintidos\n");
   Learned learned{0, 0};
-  ASSERT_TRUE(record_append_start(job(dir.path, "3,tres", TIME_MS, &learned)));
+  ASSERT_TRUE(record_append_start(job(folder, "3,tres", TIME_MS, &learned)));
   EXPECT_EQ(record_append_outcome(TIME_MS).state, RecordAppendState::done);
   EXPECT_EQ(record_learning(TIME_MS, false), RecordLearning::learned);
   EXPECT_EQ(learned.lines, 3);  // its own line is not among them
@@ -93,20 +102,22 @@ TEST(RecordWorker, AWorkerOutOfTimeWritesNothing) {
 // on, and giving it up stops it at once.
 TEST(RecordWorker, AReadingThatTakesTooLongIsStoppedAtOnce) {
   TempFolder dir;
-  shell_output(std::string("truncate -s 1T ") + NAME);
+  std::string folder = own_folder(dir);
+  std::string record = folder + "/" + NAME;
+  shell_output("truncate -s 1T " + record);
   struct stat st {};
-  if (stat(NAME, &st) != 0 || st.st_size != 1099511627776)
+  if (stat(record.c_str(), &st) != 0 || st.st_size != 1099511627776)
     GTEST_SKIP() << "the temporary folder takes no sparse file of 1 TB";
   Learned learned{0, 0};
   Clock::time_point start = Clock::now();
-  ASSERT_TRUE(record_append_start(job(dir.path, "1,uno", TIME_MS, &learned)));
+  ASSERT_TRUE(record_append_start(job(folder, "1,uno", TIME_MS, &learned)));
   RecordAppendOutcome outcome = record_append_outcome(TIME_MS);
   EXPECT_EQ(outcome.state, RecordAppendState::done);
-  EXPECT_EQ(outcome.size_before, 1099511627776);
+  EXPECT_EQ(outcome.note.size_before, 1099511627776);
   EXPECT_EQ(record_learning(100, false), RecordLearning::reading);
   EXPECT_EQ(record_learning(0, true), RecordLearning::none);
   EXPECT_LT(ms_since(start), 2000);
-  EXPECT_EQ(shell_output(std::string("tail -c 7 ") + NAME), "\n1,uno\n");
+  EXPECT_EQ(shell_output("tail -c 7 " + record), "\n1,uno\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,8 @@ class WindowEndToEnd : public ::testing::Test {
   std::string window;
   std::string audio_file;
   std::vector<std::pair<std::string, std::string>> environment;  // for the game alone
+  rlim_t file_size_limit = RLIM_INFINITY;                        // the game's (ulimit -f), in bytes
+  const char* audio_driver = "disk";                             // SDL's, writing audio_file
 
   void SetUp() override {
     if (!xvfb_start(xvfb, XVFB_WIDTH, XVFB_HEIGHT)) END_FOR_WANT_OF_TOOL("Xvfb can't be started");
@@ -139,13 +142,18 @@ class WindowEndToEnd : public ::testing::Test {
       dup2(log, 2);
       setenv("DISPLAY", xvfb.display.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
-      setenv("SDL_AUDIODRIVER", "disk", 1);
+      setenv("SDL_AUDIODRIVER", audio_driver, 1);
       // Under LeakSanitizer: the desktop libraries' own leaks are not ours.
       std::string lsan = std::string("suppressions=") + WINDOW_LSAN_SUPPRESSIONS;
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
       for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+      rlimit size{file_size_limit, file_size_limit};
+      if (file_size_limit != RLIM_INFINITY) {
+        setrlimit(RLIMIT_FSIZE, &size);
+        signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
+      }
       std::string binary = memorilux_binary();
       if (by_option)
         execl(binary.c_str(), binary.c_str(), "--ventana", static_cast<char*>(nullptr));
@@ -180,7 +188,9 @@ class WindowEndToEnd : public ::testing::Test {
     };
     c.width = value("WIDTH");
     c.height = value("HEIGHT");
-    std::string raw = x("import -window " + window + " -depth 8 rgb:-");
+    // import waits for ever on a window that is gone: a game that ended
+    // reads as no screen.
+    std::string raw = x("timeout 10 import -window " + window + " -depth 8 rgb:-");
     c.rgb.assign(raw.begin(), raw.end());
     if (c.rgb.size() != static_cast<size_t>(c.width) * c.height * 3) c.width = c.height = 0;
     return c;
@@ -843,6 +853,67 @@ TEST_F(WindowEndToEnd, AConfigurationFileOnADiskThatNeverAnswersStillEnds) {
     }
     slow_disk_end_held(pids);
   }
+}
+
+// A file-size limit (ulimit -f) the record reaches: the game goes on, the
+// record keeps only whole lines, as it was, and the summary line says the
+// game was not saved for want of room, as a full disk.
+TEST_F(WindowEndToEnd, AFileSizeLimitOnTheRecordIsAFullDisk) {
+  constexpr int NUMBER_ROW = 11, NUMBER_COLUMN = 29, NUMBER_WIDTH = 23;
+  constexpr int PLAYS = 7;
+  const std::string folder_of_record = folder.path + "/estado/memorilux";
+  const std::string record = folder_of_record + "/historial.csv";
+  // Longer than what the game writes elsewhere (the summary on its output).
+  constexpr std::size_t EARLIER_SIZE = 2048;
+  std::string earlier =
+      "fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,total,edicion\n"
+      "2024-05-01T10:00:00+02:00,Baja,3,7,6,7,42,terminal\n";
+  earlier += std::string(EARLIER_SIZE - earlier.size() - 1, 'x') + "\n";
+  shell_output("mkdir -p " + shell_quote(folder_of_record) + " && chmod 700 " +
+               shell_quote(folder.path + "/estado") + " " + shell_quote(folder_of_record));
+  write_file(record, earlier);
+  write_file("Memori.cnf", "Historial S\n");
+  setenv("XDG_STATE_HOME", (folder.path + "/estado").c_str(), 1);
+  // Room for ten bytes of the line: a short write, then EFBIG (and SIGXFSZ).
+  // The audio goes nowhere, as no file but the record may reach the limit.
+  file_size_limit = earlier.size() + 10;
+  audio_driver = "dummy";
+  start_game();
+  unsetenv("XDG_STATE_HOME");
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  for (int play = 0; play < PLAYS; ++play) {
+    SCOPED_TRACE("play " + std::to_string(play + 1));
+    ASSERT_TRUE(wait_until(
+        [&] { return !text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }, 8000ms));
+    ASSERT_TRUE(
+        wait_until([&] { return text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }));
+    keys("1 Return");
+  }
+  bool asked = false;
+  wait_until(
+      [&] {
+        if (!alive()) return true;
+        for (const auto& row : screen())
+          if (utf8_of(row, 0, SCREEN_COLS).find("¿Quieres jugar otra partida?") !=
+              std::string::npos)
+            asked = true;
+        return asked;
+      },
+      8000ms);
+  ASSERT_TRUE(asked) << (alive() ? "no question after the table" : "the game ended at its table");
+  keys("n");
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  close_by_window_manager();
+  int status = wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string out = read_file(folder.path + "/stdout.txt");
+  EXPECT_NE(out.find(" La partida no se guardó en el historial: no queda sitio en el disco para " +
+                     record + ".\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(read_file(record), earlier);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A disk that is slow or never answers, for the end-to-end tests: loaded
 // into the program with LD_PRELOAD, it holds each file operation on a path
-// under one folder (stat, mkdir, open, and then flock, pread, read, write and
-// close on what was opened there) as a stuck disk holds it: for a while or
+// under one folder (stat, mkdir, open and their kin from a folder's
+// descriptor, and then fstat, flock, pread, read, write and close on what was
+// opened there) as a stuck disk holds it: for a while or
 // for good, with every signal kept waiting meanwhile, as a process sleeping
 // uninterruptibly in the kernel keeps them.
 //   MEMORILUX_TEST_SLOW_DISK       the folder (an absolute path)
@@ -95,6 +96,22 @@ bool is_slow(int fd) {
   return fd >= 0 && fd < FDS_TRACKED && slow_fd[fd];
 }
 
+// A path taken from a folder's descriptor (openat and its kin): under the
+// folder when the descriptor is, or when the folder it names and the path
+// together are.
+bool under_folder_at(int dir, const char* path) {
+  if (dir == AT_FDCWD || path[0] == '/') return under_folder(path);
+  if (is_slow(dir)) return true;
+  char link[64], named[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+  ssize_t n = readlink(link, named, sizeof named - 1);
+  if (n <= 0) return false;
+  named[n] = '\0';
+  char full[8192];
+  std::snprintf(full, sizeof full, "%s/%s", named, path);
+  return under_folder(full);
+}
+
 int track(int fd, bool slow) {
   if (fd >= 0 && fd < FDS_TRACKED) slow_fd[fd] = slow;
   return fd;
@@ -148,9 +165,29 @@ int openat(int dir, const char* path, int flags, ...) {
   va_start(args, flags);
   mode_t mode = mode_of(flags, args);
   va_end(args);
-  bool slow = (dir == AT_FDCWD || path[0] == '/') ? under_folder(path) : is_slow(dir);
+  bool slow = under_folder_at(dir, path);
   if (slow) hold();
   return track(real<int (*)(int, const char*, int, ...)>("openat")(dir, path, flags, mode), slow);
+}
+
+int mkdirat(int dir, const char* path, mode_t mode) {
+  if (under_folder_at(dir, path)) hold();
+  return real<int (*)(int, const char*, mode_t)>("mkdirat")(dir, path, mode);
+}
+
+int fstatat(int dir, const char* path, struct stat* st, int flags) {
+  if (under_folder_at(dir, path)) hold();
+  return real<int (*)(int, const char*, struct stat*, int)>("fstatat")(dir, path, st, flags);
+}
+
+int fstatat64(int dir, const char* path, struct stat64* st, int flags) {
+  if (under_folder_at(dir, path)) hold();
+  return real<int (*)(int, const char*, struct stat64*, int)>("fstatat64")(dir, path, st, flags);
+}
+
+int fstat(int fd, struct stat* st) {
+  if (is_slow(fd)) hold();
+  return real<int (*)(int, struct stat*)>("fstat")(fd, st);
 }
 
 int flock(int fd, int operation) {
