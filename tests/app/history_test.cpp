@@ -307,7 +307,9 @@ TEST_F(History, AFifoOrAFolderInTheRecordsPlaceStopsNothing) {
 }
 
 // Faults only a child process can make: a disk of its own that is full or
-// read-only, and the rights of an ordinary user.
+// read-only, and a record the player has no right to write (root gives up
+// its rights for nobody's first, since it may write anything). Each case
+// writes its own configuration file before any right is given up.
 TEST_F(History, AFullOrReadOnlyDiskOrNoRightsStopNothingAndLoseNothing) {
   chmod(temp.path.c_str(), 0755);
   std::filesystem::create_directories(temp.path + "/estado");
@@ -330,16 +332,18 @@ TEST_F(History, AFullOrReadOnlyDiskOrNoRightsStopNothingAndLoseNothing) {
     ChildResult child = run_in_child([&]() -> std::string {
       if (c.mounted && !mount_private_tmpfs(mount, 64 * 1024)) return "skip";
       write_record(earlier);
+      write_file("Memori.cnf", "Historial S\n");
       chmod(folder().c_str(), 0755);
-      chmod(record().c_str(), 0644);
+      chmod(record().c_str(), kind == "rights" ? 0444 : 0644);
       if (kind == "full" && !fill_file_system(mount)) return "not filled";
       if (kind == "read-only" && !remount_read_only(mount)) return "not read-only";
       if (kind == "rights" && !become_ordinary_user()) return "still root";
-      Played run = play_one_game();
+      Played run = play(nullptr, "RRRRRRR", {ENTER, ENTER, NO, LEAVE});
       return std::string(run.ended && run.asked_again ? "played" : "not played") + "|" +
              run.summary + "|" + read_file(record());
     });
     std::filesystem::remove_all(folder());
+    std::filesystem::remove("Memori.cnf");
     ASSERT_TRUE(child.finished) << child.answer;
     if (child.answer == "skip") {
       std::cout << "no private tmpfs can be mounted here: " << c.what << " not tried\n";
