@@ -25,6 +25,7 @@
 #include "support/app/app_fixture.h"
 #include "support/app/session.h"
 #include "support/common/child_process.h"
+#include "support/common/ci.h"
 #include "support/common/environment.h"
 #include "support/common/temp_folder.h"
 #include "toolkit/keyboard.h"
@@ -346,6 +347,7 @@ TEST_F(History, AFullOrReadOnlyDiskOrNoRightsStopNothingAndLoseNothing) {
     std::filesystem::remove("Memori.cnf");
     ASSERT_TRUE(child.finished) << child.answer;
     if (child.answer == "skip") {
+      if (running_in_ci()) ADD_FAILURE() << "no private tmpfs can be mounted under CI=true";
       std::cout << "no private tmpfs can be mounted here: " << c.what << " not tried\n";
       continue;
     }
