@@ -32,6 +32,7 @@
 #include "support/app/app_fixture.h"
 #include "support/app/session.h"
 #include "support/common/child_process.h"
+#include "support/common/ci.h"
 #include "support/common/environment.h"
 #include "support/common/folder_snapshot.h"
 #include "support/common/temp_folder.h"
@@ -318,7 +319,9 @@ TEST_F(History, AFifoOrAFolderInTheRecordsPlaceStopsNothing) {
 }
 
 // Faults only a child process can make: a disk of its own that is full or
-// read-only, and the rights of an ordinary user.
+// read-only, and a record the player has no right to write (root gives up
+// its rights for nobody's first, since it may write anything). Each case
+// writes its own configuration file before any right is given up.
 TEST_F(History, AFullOrReadOnlyDiskOrNoRightsStopNothingAndLoseNothing) {
   chmod(temp.path.c_str(), 0755);
   std::filesystem::create_directories(temp.path + "/estado");
@@ -341,12 +344,12 @@ TEST_F(History, AFullOrReadOnlyDiskOrNoRightsStopNothingAndLoseNothing) {
     ChildResult child = run_in_child([&]() -> std::string {
       if (c.mounted && !mount_private_tmpfs(mount, 64 * 1024)) return "skip";
       write_record(earlier);
+      write_file("Memori.cnf", "Historial S\n");
       chmod(folder().c_str(), 0755);
-      chmod(record().c_str(), 0644);
+      chmod(record().c_str(), kind == "rights" ? 0444 : 0644);
       if (kind == "full" && !fill_file_system(mount)) return "not filled";
       if (kind == "read-only" && !remount_read_only(mount)) return "not read-only";
       if (kind == "rights") {
-        chmod(record().c_str(), 0444);
         for (const std::string& place : {mount, folder(), record()})
           if (!give_to_ordinary_user(place)) return "not given";
         if (!become_ordinary_user()) return "still root";
@@ -356,8 +359,10 @@ TEST_F(History, AFullOrReadOnlyDiskOrNoRightsStopNothingAndLoseNothing) {
              run.summary + "|" + read_file(record());
     });
     std::filesystem::remove_all(folder());
+    std::filesystem::remove("Memori.cnf");
     ASSERT_TRUE(child.finished) << child.answer;
     if (child.answer == "skip") {
+      if (running_in_ci()) ADD_FAILURE() << "no private tmpfs can be mounted under CI=true";
       std::cout << "no private tmpfs can be mounted here: " << c.what << " not tried\n";
       continue;
     }

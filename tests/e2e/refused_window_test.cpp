@@ -73,6 +73,9 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
+      // The messages are checked as a UTF-8 locale writes them, accents and
+      // all, whatever the caller's locale.
+      setenv("LC_ALL", "C.UTF-8", 1);
       // Where the broken library is found first.
       if (r.beside == Beside::broken_library || r.beside == Beside::cut_short_sdl)
         setenv("LD_LIBRARY_PATH", folder.path.c_str(), 1);
