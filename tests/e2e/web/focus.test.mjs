@@ -107,3 +107,32 @@ test('Tab in the answer field leaves it as it was', {skip}, async () => {
   await waitForAnswer(page, '123');
   await server.close();
 });
+
+test('controls after the game\'s field are in the round too', {skip}, async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url);
+  await waitForRow(page, 22, BAR_HELP);
+  // A bar of keys under the picture, as on a phone.
+  await page.evaluate(() => {
+    const bar = document.createElement('div');
+    for (const name of ['Esc', 'Enter']) {
+      const key = document.createElement('button');
+      key.type = 'button';
+      key.id = `tecla-${name}`;
+      key.textContent = name;
+      bar.append(key);
+    }
+    document.getElementById('pantalla').append(bar);
+  });
+  const order = ['teclado', 'tecla-Esc', 'tecla-Enter', 'historial', 'completa', 'teclado'];
+  for (const id of order.slice(1)) {
+    await page.keyboard.press('Tab');
+    assert.equal((await focused(page)).id, id, 'Tab');
+  }
+  await page.focus('#tecla-Enter');
+  for (const id of ['tecla-Esc', 'teclado', 'completa', 'historial']) {
+    await page.keyboard.press('Shift+Tab');
+    assert.equal((await focused(page)).id, id, 'Shift+Tab');
+  }
+  await server.close();
+});
