@@ -4,7 +4,7 @@
 // and what the program leaves when it ends.
 //
 // The page's script is this file and one per concern after it (picture.js,
-// keys.js, sound.js, files.js, record.js), which cmake/make-page.cmake puts
+// keys.js, sound.js, files.js, record.js, reader.js, focus.js, motion.js), which cmake/make-page.cmake puts
 // together in this order into the one page.js served, inside one function:
 // they share its names. Nothing runs at once but what a part declares and
 // the event handlers it adds; the page starts once all are read (start).
@@ -22,6 +22,7 @@ window.Module = {
     seen,          // (): the page can be seen
     tone,          // (samples, rate): plays them now, where the page may sound
     ended,         // (summary): the program is over
+    meaning,       // (screen): what a new screen means and what to say of it (reader.js)
     // platform/web/served_files.cpp
     openFile,      // (name): a handle on the file served beside the page
     readFile,      // (handle, size): up to size bytes once arrived; null: failed
@@ -39,6 +40,7 @@ window.Module = {
   },
   onRuntimeInitialized() {
     running = true;
+    followMotion();
     showRecord();
     takeUpdates();
   },
@@ -57,6 +59,7 @@ const program = {
       [key, code, held], (k, c, h) => Module._web_key_down(k, c, h, repeat ? 1 : 0))),
   keyUp: (key, held) => withStrings([key, held], Module._web_key_up),
   text: text => withStrings([text], Module._web_text),
+  steadyCursor: steady => Module._web_set_steady_cursor(steady ? 1 : 0),
   // app/web_main.cpp
   historyReport: () => Module.UTF8ToString(Module._web_history_report()),
   setHistory: on => Module._web_set_history(on ? 1 : 0),

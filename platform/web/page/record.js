@@ -189,7 +189,9 @@ function showRecord() {
   record.hidden = report === '';
   fit();
 }
+// Ticked with the pointer, the game takes the keyboard back; from the
+// keyboard (reached by Tab), the focus stays where the player put it.
 keepRecord.addEventListener('change', () => {
   program.setHistory(keepRecord.checked);
-  field.focus();
+  if (!keepRecord.matches(':focus-visible')) field.focus();
 });
