@@ -71,9 +71,11 @@ class SlowDisk : public ::testing::Test {
 
   int program_pid() { return std::atoi(read_file(tmux.folder + "/pid").c_str()); }
 
+  // The program is gone. (Its status line is not waited for: an interactive
+  // shell abandons the rest of a command line whose program Ctrl-C ended.)
   bool ended() {
     int pid = program_pid();
-    return pid > 0 && kill(pid, 0) != 0 && tmux_wait_for(tmux, "estado=", milliseconds(10));
+    return pid > 0 && kill(pid, 0) != 0;
   }
 
   // The pane's text with its wrapped rows joined.
