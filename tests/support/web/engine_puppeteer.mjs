@@ -42,7 +42,8 @@ export async function launchPuppeteer(engine, options = {}) {
                                             await launched.createBrowserContext();
       return {
         viewport: viewport || DEFAULT_VIEWPORT,
-        newPage: async () => wrapPage(engine, await context.newPage(), viewport),
+        newPage: async () => wrapPage(engine, await context.newPage(), viewport,
+                                      launched.process()?.pid),
         close: () => options.userDataDir ? Promise.resolve() : context.close(),
       };
     },
@@ -52,7 +53,7 @@ export async function launchPuppeteer(engine, options = {}) {
 
 const DEFAULT_VIEWPORT = {width: 1280, height: 720};
 
-async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT) {
+async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT, pid = 0) {
   await page.setViewport(viewport);
   const problems = [];
   page.on('console', message => {
@@ -65,7 +66,7 @@ async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT) {
   // Firefox's BiDi keyboard knows Space only as its character.
   const name = key => key === 'Space' ? ' ' : key;
   return {
-    engine, problems,
+    engine, problems, pid,
     goto: url => page.goto(url),
     reload: () => page.reload(),
     addInitScript: script => page.evaluateOnNewDocument(script),

@@ -143,7 +143,7 @@ function webKitPage(call, at, browserPid) {
                                      {actions: [{type: 'key', id: 'keys', actions}]});
   const code = key => WEBDRIVER_KEYS[key] || key;
   return {
-    engine: 'webkit', problems, browserPid,
+    engine: 'webkit', problems, pid: browserPid,
     problemsNow: harvest,
     async goto(url) {
       await harvest();

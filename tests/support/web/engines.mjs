@@ -7,6 +7,7 @@
 //   await page.goto(url);  page.reload();  page.evaluate(fn, arg);
 //   page.press('Control+f');  page.type('ñ¿');  page.screenshot();  // a PNG
 //   page.problems            // the console's errors and warnings so far
+//   page.pid                 // the process whose window shows it (under X)
 //   await context.close();  await browser.close();
 //
 // Chromium and Firefox run headless, or in a window of the display given;

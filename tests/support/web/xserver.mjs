@@ -67,3 +67,9 @@ export function sendXKeys(display, window, ...keys) {
   xdotool(display, ['mousemove', '--window', window, '100', '100']);
   xdotool(display, ['key', '--delay', '30', ...keys.map(xKeys)]);
 }
+
+// Keys through the X server into the window of a page opened on that
+// display (launchEngine's option display).
+export async function pressThroughX(page, display, ...keys) {
+  sendXKeys(display, await findWindow(display, page.pid), ...keys);
+}
