@@ -41,7 +41,7 @@ export async function launchPuppeteer(engine, options = {}) {
       const context = options.userDataDir ? launched.defaultBrowserContext() :
                                             await launched.createBrowserContext();
       return {
-        viewport: viewport || DEFAULT_VIEWPORT,
+        viewport: viewport || DEFAULT_VIEWPORT, pid: launched.process()?.pid,
         newPage: async () => wrapPage(engine, await context.newPage(), viewport,
                                       launched.process()?.pid),
         close: () => options.userDataDir ? Promise.resolve() : context.close(),

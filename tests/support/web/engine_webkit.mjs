@@ -124,7 +124,7 @@ async function openSession(options, viewport) {
     throw error;
   }
   const browserPid = childrenOf(driver.pid)[0];
-  return {newPage: async () => webKitPage(call, at, browserPid), close, viewport,
+  return {newPage: async () => webKitPage(call, at, browserPid), close, viewport, pid: driver.pid,
           version: session.capabilities.browserVersion};
 }
 

@@ -3,6 +3,7 @@
 //   const browser = await launchEngine('firefox', {display, env, sound, userDataDir});
 //   const context = await browser.newContext({viewport: {width, height}});
 //   context.viewport         // the page's size had: a window has a least size
+//   browser.pid, context.pid // the process that all of theirs run under
 //   const page = await context.newPage();
 //   await page.goto(url);  page.reload();  page.evaluate(fn, arg);
 //   page.press('Control+f');  page.type('ñ¿');  page.screenshot();  // a PNG

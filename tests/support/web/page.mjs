@@ -114,10 +114,9 @@ export async function servePage({files = {}, routes = {}} = {}) {
     asked.push(name);
     if (routes[name]) return routes[name](request, response);
     let body = files[name];
-    let type = 'application/octet-stream';
+    const type = TYPES[path.extname(name)] || 'application/octet-stream';
     if (body === undefined && !name.includes('..') && existsSync(path.join(PAGE, name))) {
       body = readFileSync(path.join(PAGE, name));
-      type = TYPES[path.extname(name)] || type;
       if (type.startsWith('text/html')) body = withScripts(body, scripts);
     }
     if (body === undefined) {
@@ -189,7 +188,7 @@ const until = (page, holds, what, ms) => async (...args) => {
     await new Promise(later => setTimeout(later, LOOK_EVERY_MS));
   }
 };
-function withHelpers(page, context) {
+export function withHelpers(page, context) {
   const on = (selector, fn) => page.evaluate(`(${fn})(document.querySelector(${
       JSON.stringify(selector)}))`);
   return Object.assign(page, {
