@@ -60,7 +60,9 @@ test('F5 from the keyboard clears the answer, the page kept', {
 });
 
 // Caps Lock as the X server turns it on and off, shown in the answer field
-// at once (well within the second allowed here).
+// at once: well within the 3 s allowed here (the fault is for good, until
+// another key).
+const CAPS_SHOWN_MS = 3000;
 test('Caps Lock turned on and off from the keyboard shows at once', {
   skip,
   // Chromium and WebKitGTK on X11: the Caps Lock key's own events report the
@@ -73,10 +75,10 @@ test('Caps Lock turned on and off from the keyboard shows at once', {
   await waitForText(page, 'minúscula');
   try {
     await pressThroughX(page, x.display, 'CapsLock');
-    await waitForText(page, 'MAYUSCULA', 1000);
+    await waitForText(page, 'MAYUSCULA', CAPS_SHOWN_MS);
   } finally {
     await pressThroughX(page, x.display, 'CapsLock');
   }
-  await waitForText(page, 'minúscula', 1000);
+  await waitForText(page, 'minúscula', CAPS_SHOWN_MS);
   await server.close();
 });

@@ -4,8 +4,10 @@
 // time, so each context is a driver of its own on a port of its own, and its
 // browser a process of its own with storage of its own.
 import {spawn} from 'node:child_process';
-import {readdirSync, readFileSync} from 'node:fs';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {createServer} from 'node:net';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
 
 import {splitKeys, WEBDRIVER_KEYS} from './keys.mjs';
 
@@ -65,9 +67,28 @@ export async function launchWebKit(options = {}) {
 
 async function openSession(options, viewport) {
   const port = await freePort();
+  // What the browser keeps (caches, its data), in a folder removed with it.
+  const home = mkdtempSync(path.join(tmpdir(), 'memorilux-webkit-'));
   const driver = spawn(DRIVER, [`--port=${port}`], {
-    env: {...process.env, ...options.env, DISPLAY: options.display},
+    env: {...process.env, ...options.env, DISPLAY: options.display,
+          XDG_CACHE_HOME: path.join(home, 'cache'), XDG_DATA_HOME: path.join(home, 'data'),
+          XDG_CONFIG_HOME: path.join(home, 'config'), MESA_SHADER_CACHE_DISABLE: 'true'},
     stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  // Its folder removed once the browser is gone too (it outlives the
+  // driver's end by a moment).
+  let browserPid = 0;
+  const ended = new Promise(done => driver.on('exit', done)).then(async () => {
+    for (let wait = 0; browserPid && existsSync(`/proc/${browserPid}`) && wait < 50; ++wait)
+      await pause(50);
+    for (let tries = 0; ; ++tries) {
+      try {
+        return rmSync(home, {recursive: true, force: true});
+      } catch (error) {
+        if (tries > 40) throw error;
+        await pause(50);  // a process of the browser still writing there
+      }
+    }
   });
   let driverError = '';
   driver.stderr.on('data', data => driverError += data);
@@ -98,10 +119,10 @@ async function openSession(options, viewport) {
     }}});
   } catch (error) {
     driver.kill();
+    await ended;
     throw error;
   }
   const at = `/session/${session.sessionId}`;
-  const ended = new Promise(done => driver.on('exit', done));
   const close = async () => {
     if (driver.exitCode !== null) return;
     await call('DELETE', at).catch(() => {});
@@ -123,7 +144,7 @@ async function openSession(options, viewport) {
     await close();
     throw error;
   }
-  const browserPid = childrenOf(driver.pid)[0];
+  browserPid = childrenOf(driver.pid)[0];
   return {newPage: async () => webKitPage(call, at, browserPid), close, viewport, pid: driver.pid,
           version: session.capabilities.browserVersion};
 }
