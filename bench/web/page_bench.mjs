@@ -99,18 +99,23 @@ async function measureTransfer(web, browser) {
 
 // Navigations, each in a fresh context (no cache, no service worker): the
 // time from the navigation's start to the draw that first shows the main
-// menu; and as many of the benchmark's page that draws once.
+// menu; and as many of the benchmark's page that draws once, before it.
 async function measureFirstFrames(web, browser, server, navigations) {
   const times = [], reference = [];
   for (let i = 0; i < navigations; ++i) {
     const context = await browser.newContext();
+    // The benchmark's page first, so that in an engine whose context is one
+    // window (WebKitGTK's) the page's navigation too leaves a page that did
+    // nothing; the page's init script, which hooks the canvas, is not in it.
+    // Its second navigation: WebKitGTK's first to a site starts the page's
+    // process as well.
+    const one = web.withHelpers(await context.newPage(), context);
+    await one.goto(`${server.own}one-draw.html`);
+    await one.goto(`${server.own}one-draw.html?again`);
+    reference.push(await one.waitForFunction(() => window.drawnAt));
     const page = await web.openPage(browser, server.url, {script: NOTE_DRAWS, context});
     await web.waitForRow(page, 22, web.BAR_HELP);
     times.push(firstMenu(await drawsNoted(page)));
-    // In a page of its own: the page's init script hooks the canvas.
-    const one = web.withHelpers(await context.newPage(), context);
-    await one.goto(`${server.own}one-draw.html`);
-    reference.push(await one.waitForFunction(() => window.drawnAt));
     await context.close();
   }
   return {times, reference};

@@ -166,15 +166,17 @@ const ALLOWED = [
 // The pages a test opened, checked when it ends; the contexts opened for
 // them alone, closed then (each WebKitGTK context is a browser of its own).
 const opened = [];
-afterEach(async () => {
+afterEach(async t => {
   const pages = opened.splice(0);
   const problems = [];
   for (const {page, own} of pages) {
     problems.push(...(page.problemsNow ? await page.problemsNow() : page.problems));
     if (own) await own.close();
   }
-  assert.deepEqual(problems.filter(problem => !ALLOWED.some(allowed => allowed.test(problem))),
-                   [], 'the console\'s errors and warnings');
+  const allowed = problem => ALLOWED.some(known => known.test(problem));
+  for (const problem of problems.filter(allowed)) t.diagnostic(`let through: ${problem}`);
+  assert.deepEqual(problems.filter(problem => !allowed(problem)), [],
+                   'the console\'s errors and warnings');
 });
 
 // What a page's elements say and do, as the suites ask for them.
