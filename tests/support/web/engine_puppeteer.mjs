@@ -13,7 +13,8 @@ const PROBLEM_TYPES = new Set(['error', 'warn', 'warning', 'assert']);
 
 // options: display (an X display: the browser in a window there, not
 // headless), env (more of the browser's environment), userDataDir (a
-// profile that outlives the browser), sound (the browser's audio not muted).
+// profile that outlives the browser), sound (the browser's audio not muted),
+// scrollbars (Chromium's shown, as a player has them: headless hides them).
 export async function launchPuppeteer(engine, options = {}) {
   const {default: puppeteer} = await import('puppeteer-core');
   const {browser, executablePath} = BROWSERS[engine];
@@ -30,7 +31,8 @@ export async function launchPuppeteer(engine, options = {}) {
     headless: !options.display,
     userDataDir: options.userDataDir,
     defaultViewport: null,
-    ignoreDefaultArgs: options.sound ? ['--mute-audio'] : [],
+    ignoreDefaultArgs: [...options.sound ? ['--mute-audio'] : [],
+                        ...options.scrollbars ? ['--hide-scrollbars'] : []],
     protocolTimeout: 60000,
   });
   const version = await launched.version();
@@ -52,6 +54,18 @@ export async function launchPuppeteer(engine, options = {}) {
 }
 
 const DEFAULT_VIEWPORT = {width: 1280, height: 720};
+
+const adaptedListeners = new WeakMap();
+function adapted(event, listener) {
+  if (event !== 'console') return listener;
+  if (adaptedListeners.has(listener)) return adaptedListeners.get(listener);
+  const adapter = message => listener({
+    type: () => message.type() === 'warn' ? 'warning' : message.type(),
+    text: () => message.text(), location: () => message.location(),
+  });
+  adaptedListeners.set(listener, adapter);
+  return adapter;
+}
 
 async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT, pid = 0) {
   await page.setViewport(viewport);
@@ -78,7 +92,13 @@ async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT, pid = 0) {
     },
     type: text => keyboard.type(text),
     screenshot: () => page.screenshot({type: 'png'}),
-    close: () => page.close(),
+    // {runBeforeUnload: true}: as a player closes the tab, asked first.
+    close: options => page.close(options),
+    // The page's events ('dialog', 'close', 'console', 'pageerror'), a
+    // console message's type named as the DOM names it ('warning').
+    on: (event, listener) => page.on(event, adapted(event, listener)),
+    once: (event, listener) => page.once(event, adapted(event, listener)),
+    off: (event, listener) => page.off(event, adapted(event, listener)),
     // Chromium alone: a call of the DevTools protocol for this page.
     async devtools(method, params) {
       const session = await page.createCDPSession();

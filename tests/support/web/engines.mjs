@@ -1,6 +1,7 @@
 // The page's tests' driver: one small interface over each browser engine.
 //
-//   const browser = await launchEngine('firefox', {display, env, sound, userDataDir});
+//   const browser = await launchEngine('firefox', {display, env, sound, userDataDir,
+//                                                 scrollbars});
 //   const context = await browser.newContext({viewport: {width, height}});
 //   context.viewport         // the page's size had: a window has a least size
 //   browser.pid, context.pid // the process that all of theirs run under
@@ -13,7 +14,8 @@
 //
 // Chromium and Firefox run headless, or in a window of the display given;
 // WebKitGTK always runs in a window (of an Xvfb of its own when no display is
-// given). Where an engine can, a page also has addInitScript(script) (the
+// given). Where an engine can, a page also has on(event, listener) and
+// once ('dialog', 'close', 'console', 'pageerror'), addInitScript(script) (the
 // others' pages are given it by the server, see page.mjs), problemsNow() (the
 // problems, fetched from the page where the engine can't report them) and
 // devtools(method, params) (Chromium's own protocol).
@@ -21,6 +23,7 @@ import {existsSync} from 'node:fs';
 
 import {launchPuppeteer} from './engine_puppeteer.mjs';
 import {launchWebKit, MINIBROWSER} from './engine_webkit.mjs';
+import {withHelpers} from './page_helpers.mjs';
 import {startXvfb, XVFB} from './xserver.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
@@ -48,6 +51,20 @@ export async function engineMissing(engine) {
 }
 
 export async function launchEngine(engine, options = {}) {
+  const browser = await launchBackend(engine, options);
+  // Each page with the helpers of page_helpers.mjs (keyboard.press, click,
+  // waitForFunction...).
+  const newContext = browser.newContext;
+  browser.newContext = async (...args) => {
+    const context = await newContext(...args);
+    const newPage = context.newPage;
+    context.newPage = async () => withHelpers(await newPage(), context);
+    return context;
+  };
+  return browser;
+}
+
+async function launchBackend(engine, options) {
   if (engine !== 'webkit') return launchPuppeteer(engine, options);
   if (options.display) return launchWebKit(options);
   const x = await startXvfb();
