@@ -46,7 +46,9 @@ export async function launchPuppeteer(engine, options = {}) {
         viewport: viewport || DEFAULT_VIEWPORT, pid: launched.process()?.pid,
         newPage: async () => wrapPage(engine, await context.newPage(), viewport,
                                       launched.process()?.pid),
-        close: () => options.userDataDir ? Promise.resolve() : context.close(),
+        // Once: a test may close what the helpers close again after it.
+        close: () => options.userDataDir || context.closed ? Promise.resolve() :
+                                                             context.close().catch(() => {}),
       };
     },
     close: () => launched.close().catch(() => {}),
@@ -81,8 +83,9 @@ async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT, pid = 0) {
   const name = key => key === 'Space' ? ' ' : key;
   return {
     engine, problems, pid,
-    goto: url => page.goto(url),
-    reload: () => page.reload(),
+    // Done once the document is parsed; the suites wait for what it shows.
+    goto: url => page.goto(url, {waitUntil: 'domcontentloaded'}),
+    reload: () => page.reload({waitUntil: 'domcontentloaded'}),
     addInitScript: script => page.evaluateOnNewDocument(script),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     async press(combination) {
