@@ -1,8 +1,10 @@
-// The CPU time a Chromium that playwright-core launched spends, process by
-// process, read from /proc: the kernel's exact count of each thread's time on
-// a CPU (/proc/PID/task/TID/schedstat), summed over the process's threads.
+// The CPU time a browser spends, process by process, read from /proc: the
+// kernel's exact count of each thread's time on a CPU
+// (/proc/PID/task/TID/schedstat), summed over the process's threads.
 // (/proc/PID/schedstat alone counts only a process's first thread, and
 // /proc/PID/stat counts in clock ticks, too coarse for these figures.)
+// Chromium's processes are told apart by their roles; Firefox's and
+// WebKitGTK's are counted whole.
 import {readdirSync, readFileSync} from 'node:fs';
 
 // A file's text, or '' once its process is gone; a folder's names, or none.
@@ -34,15 +36,6 @@ function parents() {
 
 function childrenOf(pid, parent = parents()) {
   return [...parent].filter(([, of]) => of === pid).map(([child]) => child);
-}
-
-// launch()'s result, with the pid of the browser it started: the child of
-// this process that wasn't there before. Browsers are launched one at a time.
-export async function launchWatched(launch) {
-  const before = new Set(childrenOf(process.pid));
-  const launched = await launch();
-  const pid = childrenOf(process.pid).find(child => !before.has(child));
-  return {...launched, pid};
 }
 
 // What each process of the browser does for a page, from its command line:

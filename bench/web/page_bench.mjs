@@ -1,9 +1,12 @@
-// page_bench.mjs: the page in Debian's headless Chromium, driven
-// through playwright-core with the page's tests' helpers, against its goals,
-// printed as a Markdown table: what a first visit transfers, the first frame,
-// the idle CPU with the cursor hidden and blinking, how long the canvas shows
-// each number.
-//   node bench/web/page_bench.mjs [--idle-seconds S] [--navigations N] [--plays N] FOLDER
+// page_bench.mjs: the page in Debian's browsers, driven through the page's
+// tests' driver and helpers (tests/support/web), against its goals, printed
+// as Markdown tables: in headless Chromium what a first visit transfers, the
+// first frame, the idle CPU with the cursor hidden and blinking, how long
+// the canvas shows each number; in Firefox ESR (headless) and WebKitGTK (its
+// MiniBrowser under an Xvfb) the first frame and the idle CPU, each beside a
+// blank page's in the same engine and run.
+//   node bench/web/page_bench.mjs [--idle-seconds S] [--navigations N] [--plays N]
+//                                 [--engines chromium,firefox,webkit] FOLDER
 // FOLDER holds the page as `make web` builds it (build/web). The exit status
 // is 0 when every goal is met, 1 when one is not, 2 for a wrong command line.
 // The helpers register hooks of node's test runner, whose empty report node
@@ -16,7 +19,7 @@ import path from 'node:path';
 import {parseArgs} from 'node:util';
 
 import {drawsNoted, firstMenu, NOTE_DRAWS, numberTimes} from './canvas_draws.mjs';
-import {cpuPercent, cpuSnapshot, launchWatched, PAGE_ROLES} from './chromium_cpu.mjs';
+import {cpuPercent, cpuSnapshot, PAGE_ROLES} from './chromium_cpu.mjs';
 
 const TRANSFER_GOAL_BYTES = 64 * 1024;
 const FIRST_FRAME_GOAL_MS = 150;
@@ -42,6 +45,17 @@ let on = false;
 setInterval(() => context.putImageData((on = !on) ? lit : dark, 333, 192), ${CURSOR_BLINK_MS});
 </script>`;
 
+// For the first frame's reference, a page of the benchmark's own that draws
+// a canvas as large as the page's once, as soon as it can: when it drew.
+const ONE_DRAW = `<!doctype html>
+<body style="margin: 0; background: #000"><canvas id="c" width="720" height="400"></canvas>
+<script>
+const picture = new ImageData(720, 400);
+picture.data.fill(255);
+document.getElementById('c').getContext('2d', {alpha: false}).putImageData(picture, 0, 0);
+window.drawnAt = performance.now();
+</script>`;
+
 const pause = ms => new Promise(later => setTimeout(later, ms));
 
 function median(values) {
@@ -57,10 +71,12 @@ function gzippedBytes(file) {
   return gzip.stdout.length;
 }
 
-async function launch(web) {
-  const launched = await launchWatched(web.openBrowser);
-  if (launched.skip) throw new Error(launched.skip);
-  return launched;
+// The server's requests settled: none for that long.
+async function quiet(server, ms) {
+  for (let count = -1; count !== server.asked.length;) {
+    count = server.asked.length;
+    await pause(ms);
+  }
 }
 
 // A first visit, in a fresh context: every file of the page the server is
@@ -68,10 +84,11 @@ async function launch(web) {
 // quiet, each gzipped.
 async function measureTransfer(web, browser) {
   const server = await web.servePage();
-  const page = await web.openPage(browser, server.url);
+  const context = await browser.newContext();
+  const page = await web.openPage(browser, server.url, {context});
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  await page.waitForLoadState('networkidle');
-  await page.context().close();
+  await quiet(server, 500);
+  await context.close();
   await server.close();
   const names = [...new Set(server.asked)].filter(name => existsSync(path.join(web.PAGE, name)));
   const files = new Map(names.map(name => [name, gzippedBytes(path.join(web.PAGE, name))]));
@@ -81,63 +98,80 @@ async function measureTransfer(web, browser) {
 }
 
 // Navigations, each in a fresh context (no cache, no service worker): the
-// time from the navigation's start to the draw that first shows the main menu.
+// time from the navigation's start to the draw that first shows the main
+// menu; and as many of the benchmark's page that draws once, before it.
 async function measureFirstFrames(web, browser, server, navigations) {
-  const times = [];
+  const times = [], reference = [];
   for (let i = 0; i < navigations; ++i) {
-    const page = await web.openPage(browser, server.url, {script: NOTE_DRAWS});
+    const context = await browser.newContext();
+    // The benchmark's page first, so that in an engine whose context is one
+    // window (WebKitGTK's) the page's navigation too leaves a page that did
+    // nothing; the page's init script, which hooks the canvas, is not in it.
+    // Its second navigation: WebKitGTK's first to a site starts the page's
+    // process as well.
+    const one = web.withHelpers(await context.newPage(), context);
+    await one.goto(`${server.own}one-draw.html`);
+    await one.goto(`${server.own}one-draw.html?again`);
+    reference.push(await one.waitForFunction(() => window.drawnAt));
+    const page = await web.openPage(browser, server.url, {script: NOTE_DRAWS, context});
     await web.waitForRow(page, 22, web.BAR_HELP);
     times.push(firstMenu(await drawsNoted(page)));
-    await page.context().close();
+    await context.close();
   }
-  return times;
+  return {times, reference};
 }
 
 // Games of Baja, every number typed back right, until that many plays:
 // how long the canvas showed each number.
 async function measureDisplay(web, browser, server, plays) {
-  const page = await web.openPage(browser, server.url, {script: NOTE_DRAWS});
+  const context = await browser.newContext();
+  const page = await web.openPage(browser, server.url, {script: NOTE_DRAWS, context});
   for (let played = 0; played < plays; played += PLAYS_PER_GAME) {
     await web.playGame(page, number => number);
     await page.keyboard.press('n');
     await web.waitForGone(page, 'Resultado de la partida');
   }
   const times = numberTimes(await drawsNoted(page));
-  await page.context().close();
+  await context.close();
   return times;
 }
 
-// A browser of its own for each state, each brought there in turn, then all
-// left alone over one idle window: the CPU each role of their processes took.
-async function measureIdle(web, server, seconds) {
+// A browser of its own for each state (WebKitGTK's contexts are each a
+// browser of their own), each brought there in turn, then all left alone
+// over one idle window: the CPU each role of their processes took.
+async function measureIdle(web, engine, options, server, seconds) {
+  const blankIn = async (browser, url) => {
+    const context = await browser.newContext();
+    await (await context.newPage()).goto(url);
+    return context;
+  };
+  const pageIn = async browser => {
+    const context = await browser.newContext();
+    const page = await web.openPage(browser, server.url, {context});
+    await web.waitForRow(page, 22, web.BAR_HELP);
+    return {context, page};
+  };
   const states = {
-    blank: async browser => {
-      const page = await (await browser.newContext()).newPage();
-      await page.goto('about:blank');
-    },
-    menu: async browser => {
-      const page = await web.openPage(browser, server.url);
-      await web.waitForRow(page, 22, web.BAR_HELP);
-    },
+    blank: browser => blankIn(browser, 'about:blank'),
+    menu: async browser => (await pageIn(browser)).context,
     answer: async browser => {
-      const page = await web.openPage(browser, server.url);
-      await web.waitForRow(page, 22, web.BAR_HELP);
+      const {context, page} = await pageIn(browser);
       await page.keyboard.press('Enter');
       await web.waitForText(page, 'Debes elegir la longitud del primer número:');
       await page.keyboard.press('Enter');
       await web.catchNumber(page);
       await web.waitForAnswer(page, '');
+      return context;
     },
-    cell: async browser => {
-      const page = await (await browser.newContext()).newPage();
-      await page.setContent(BLINKING_CELL);
-    },
+    cell: browser => blankIn(browser, `${server.own}blinking-cell.html`),
   };
   const browsers = [];
+  const shared = engine === 'webkit' ? await web.launchEngine(engine, options) : null;
   try {
     for (const [state, reach] of Object.entries(states)) {
-      browsers.push({state, ...await launch(web)});
-      await reach(browsers[browsers.length - 1].browser);
+      const own = shared ? null : await web.launchEngine(engine, options);
+      const context = await reach(shared || own);
+      browsers.push({state, own, pid: own ? own.pid : context.pid});
     }
     await pause(SETTLE_MS);
     const before = browsers.map(({pid}) => cpuSnapshot(pid));
@@ -148,11 +182,12 @@ async function measureIdle(web, server, seconds) {
     return Object.fromEntries(
         browsers.map(({state}, i) => [state, cpuPercent(before[i], after[i], wall)]));
   } finally {
-    await Promise.all(browsers.map(({browser}) => browser.close()));
+    await Promise.all(browsers.filter(({own}) => own).map(({own}) => own.close()));
+    if (shared) await shared.close();
   }
 }
 
-const rows = [];
+let rows = [];
 let allMet = true;
 // A row of the table; met is null for a figure with no goal.
 function row(measure, goal, met, text) {
@@ -164,14 +199,125 @@ function row(measure, goal, met, text) {
 const kib = bytes => `${(bytes / 1024).toFixed(1)} KiB (${bytes} B)`;
 const ms = value => `${value.toFixed(1)} ms`;
 const percent = value => `${value.toFixed(2)} %`;
+const ratio = (value, reference) => reference > 0 ? `${(value / reference).toFixed(1)}×` : '–';
 const pageCpu = use => PAGE_ROLES.reduce((sum, role) => sum + use[role], 0);
+const allCpu = use => pageCpu(use) + use.own;
 const split = use => `renderers ${use.renderer.toFixed(2)}, GPU ${use.gpu.toFixed(2)}, ` +
                      `audio ${use.audio.toFixed(2)}`;
 
 function usage() {
   process.stderr.write('usage: page_bench.mjs [--idle-seconds S] [--navigations N] ' +
-                       '[--plays N] FOLDER\n');
+                       '[--plays N] [--engines chromium,firefox,webkit] FOLDER\n');
   return EXIT_USAGE;
+}
+
+const HOW = {
+  chromium: 'headless Chromium', firefox: 'headless Firefox ESR',
+  webkit: 'WebKitGTK\'s MiniBrowser in an Xvfb',
+};
+
+// The first frame's row: the page's median, and the benchmark's page's.
+function firstFrameRow(frames, navigations) {
+  const framed = frames.times.filter(time => time >= 0);
+  const reference = median(frames.reference);
+  row(`First frame of the title and menu bar after navigation (median of ${navigations})`,
+      `≤ ${FIRST_FRAME_GOAL_MS} ms`,
+      framed.length === navigations && median(framed) <= FIRST_FRAME_GOAL_MS,
+      `${ms(median(framed))} (${ms(Math.min(...framed))} to ${ms(Math.max(...framed))})` +
+          (framed.length < navigations ? `, ${navigations - framed.length} never shown` : '') +
+          `; a page drawing its canvas once ${ms(reference)}, ${ratio(median(framed), reference)}`);
+}
+
+// Chromium's idle rows: the processes the page works through, by role.
+function chromiumIdleRows(idle, idleWindow) {
+  for (const [state, name, goal] of [['menu', 'main menu bar, cursor hidden', HIDDEN_CPU_GOAL],
+                                     ['answer', 'answer field, cursor blinking',
+                                      BLINKING_CPU_GOAL]])
+    row(`Page idle CPU, ${name}`, `≤ ${goal} % of a core over ${idleWindow}`,
+        pageCpu(idle[state]) <= goal,
+        `${percent(pageCpu(idle[state]))} (${split(idle[state])}); ` +
+            `blank page ${percent(pageCpu(idle.blank))}, ` +
+            `${ratio(pageCpu(idle[state]), pageCpu(idle.blank))}`);
+  row('For reference: a canvas cell changed as often as the cursor blinks', '', null,
+      `${percent(pageCpu(idle.cell))} (${split(idle.cell)})`);
+  row('The browser\'s own processes, idle', '', null,
+      `${percent(idle.menu.own)} with the menu, ${percent(idle.answer.own)} with the answer ` +
+          `field, ${percent(idle.blank.own)} with a blank page`);
+}
+
+// Firefox's and WebKitGTK's: every process of the browser, less what the
+// same browser takes with a blank page.
+function wholeIdleRows(idle, idleWindow) {
+  for (const [state, name, goal] of [['menu', 'main menu bar, cursor hidden', HIDDEN_CPU_GOAL],
+                                     ['answer', 'answer field, cursor blinking',
+                                      BLINKING_CPU_GOAL]]) {
+    const more = allCpu(idle[state]) - allCpu(idle.blank);
+    row(`Page idle CPU, ${name}: the browser's processes less a blank page's`,
+        `≤ ${goal} % of a core over ${idleWindow}`, more <= goal,
+        `${percent(more)}: ${percent(allCpu(idle[state]))} against a blank page's ` +
+            `${percent(allCpu(idle.blank))}, ${ratio(allCpu(idle[state]), allCpu(idle.blank))}`);
+  }
+  row('For reference: a canvas cell changed as often as the cursor blinks', '', null,
+      `${percent(allCpu(idle.cell))}`);
+}
+
+async function benchEngine(web, engine, {idleSeconds, navigations, plays}) {
+  rows = [];
+  const options = {};
+  process.stderr.write(`The page in ${engine}: ${engine === 'chromium' ? 'a first visit, ' : ''}` +
+                       `first frames${engine === 'chromium' ? ', games' : ''}...\n`);
+  const browser = await web.launchEngine(engine, options);
+  const server = await web.servePage();
+  // The benchmark's own pages from another origin, out of the page's
+  // service worker's reach.
+  const own = await web.servePage({files: {'one-draw.html': ONE_DRAW,
+                                           'blinking-cell.html': BLINKING_CELL}});
+  server.own = own.url;
+  let transfer = null, display = null;
+  if (engine === 'chromium') transfer = await measureTransfer(web, browser);
+  const frames = await measureFirstFrames(web, browser, server, navigations);
+  const version = browser.version;
+  if (engine === 'chromium') display = await measureDisplay(web, browser, server, plays);
+  await browser.close();
+  process.stderr.write(`The page idle in ${engine}, the cursor hidden and blinking ` +
+                       `(${idleSeconds} s)...\n`);
+  const idle = await measureIdle(web, engine, options, server, idleSeconds);
+  await server.close();
+  await own.close();
+
+  const idleWindow = `${idleSeconds} s`;
+  if (transfer) {
+    const unasked = FIRST_VISIT_NEEDS.filter(name => !transfer.files.has(name));
+    row(`Transfer of a first visit: ${transfer.files.size} files, each gzip -9, summed`,
+        '≤ 64 KiB', transfer.bytes <= TRANSFER_GOAL_BYTES && unasked.length === 0,
+        `${kib(transfer.bytes)}; ${transfer.requests} requests` +
+            (unasked.length ? `; never asked for ${unasked.join(', ')}` : ''));
+    row('The page in one file (memorilux.html), gzip -9', '', null, kib(transfer.singleFile));
+  }
+  firstFrameRow(frames, navigations);
+  if (engine === 'chromium') chromiumIdleRows(idle, idleWindow);
+  else wholeIdleRows(idle, idleWindow);
+  if (display) {
+    const shown = display.filter(time => !Number.isNaN(time));
+    const off = time => Math.abs(time - DISPLAY_MS);
+    const outside = shown.filter(time => off(time) > DISPLAY_PLAY_SLACK_MS).length;
+    const unseen = display.length - shown.length;
+    const fewer = display.length < plays ? `, only ${display.length} plays` : '';
+    row('One-second display, median', `${DISPLAY_MS} ± ${DISPLAY_MEDIAN_SLACK_MS} ms`,
+        shown.length >= plays && off(median(shown)) <= DISPLAY_MEDIAN_SLACK_MS,
+        `${ms(median(shown))} over ${shown.length} plays${fewer}`);
+    row('One-second display, every play', `${DISPLAY_MS} ± ${DISPLAY_PLAY_SLACK_MS} ms`,
+        shown.length >= plays && outside === 0 && unseen === 0,
+        `${ms(Math.min(...shown))} to ${ms(Math.max(...shown))}, ${outside} outside` +
+            (unseen ? `, ${unseen} not hidden by the next draw` : ''));
+  }
+  const title = {chromium: 'Chromium', firefox: 'Firefox', webkit: 'WebKitGTK'}[engine];
+  console.log(`\n### ${title}\n\n${HOW[engine]} ${version}; idle ${idleWindow}.\n`);
+  console.log('| Measure | Goal | Measured |\n|---|---|---|');
+  console.log(rows.join('\n'));
+  if (transfer)
+    console.log(`\nThe files of a first visit, gzip -9: ` +
+                [...transfer.files].map(([name, bytes]) => `${name} ${bytes} B`).join(', ') + '.');
 }
 
 async function main() {
@@ -181,6 +327,7 @@ async function main() {
       'idle-seconds': {type: 'string', default: '10'},
       navigations: {type: 'string', default: '20'},
       plays: {type: 'string', default: '20'},
+      engines: {type: 'string', default: 'chromium,firefox,webkit'},
     }});
   } catch (error) {
     return usage();
@@ -188,71 +335,28 @@ async function main() {
   const idleSeconds = Number(options.values['idle-seconds']);
   const navigations = Number(options.values.navigations);
   const plays = Number(options.values.plays);
+  const engines = options.values.engines.split(',');
   if (options.positionals.length !== 1 || !(idleSeconds >= 1) || !(navigations >= 1) ||
       !(plays >= 1))
     return usage();
   // The helpers serve the folder MEMORILUX_PAGE names, read as they load.
   process.env.MEMORILUX_PAGE = path.resolve(options.positionals[0]);
-  const web = await import('../../tests/support/web/page.mjs');
-
-  process.stderr.write('The page: a first visit, first frames, games...\n');
-  const {browser} = await launch(web);
-  const version = browser.version();
-  const server = await web.servePage();
-  const transfer = await measureTransfer(web, browser);
-  const frames = await measureFirstFrames(web, browser, server, navigations);
-  const display = await measureDisplay(web, browser, server, plays);
-  await browser.close();
-  process.stderr.write(`The page idle, the cursor hidden and blinking (${idleSeconds} s)...\n`);
-  const idle = await measureIdle(web, server, idleSeconds);
-  await server.close();
-
-  const unasked = FIRST_VISIT_NEEDS.filter(name => !transfer.files.has(name));
-  row(`Transfer of a first visit: ${transfer.files.size} files, each gzip -9, summed`,
-      '≤ 64 KiB', transfer.bytes <= TRANSFER_GOAL_BYTES && unasked.length === 0,
-      `${kib(transfer.bytes)}; ${transfer.requests} requests` +
-          (unasked.length ? `; never asked for ${unasked.join(', ')}` : ''));
-  row('The page in one file (memorilux.html), gzip -9', '', null, kib(transfer.singleFile));
-  const framed = frames.filter(time => time >= 0);
-  row(`First frame of the title and menu bar after navigation (median of ${navigations})`,
-      `≤ ${FIRST_FRAME_GOAL_MS} ms`,
-      framed.length === navigations && median(framed) <= FIRST_FRAME_GOAL_MS,
-      `${ms(median(framed))} (${ms(Math.min(...framed))} to ${ms(Math.max(...framed))})` +
-          (framed.length < navigations ? `, ${navigations - framed.length} never shown` : ''));
-  const idleWindow = `${idleSeconds} s`;
-  for (const [state, name, goal] of [['menu', 'main menu bar, cursor hidden', HIDDEN_CPU_GOAL],
-                                     ['answer', 'answer field, cursor blinking',
-                                      BLINKING_CPU_GOAL]])
-    row(`Page idle CPU, ${name}`, `≤ ${goal} % of a core over ${idleWindow}`,
-        pageCpu(idle[state]) <= goal,
-        `${percent(pageCpu(idle[state]))} (${split(idle[state])}); ` +
-            `blank page ${percent(pageCpu(idle.blank))}`);
-  row('For reference: a canvas cell changed as often as the cursor blinks', '', null,
-      `${percent(pageCpu(idle.cell))} (${split(idle.cell)})`);
-  row('The browser\'s own processes, idle', '', null,
-      `${percent(idle.menu.own)} with the menu, ${percent(idle.answer.own)} with the answer ` +
-          `field, ${percent(idle.blank.own)} with a blank page`);
-  const shown = display.filter(time => !Number.isNaN(time));
-  const off = time => Math.abs(time - DISPLAY_MS);
-  const outside = shown.filter(time => off(time) > DISPLAY_PLAY_SLACK_MS).length;
-  const unseen = display.length - shown.length;
-  const fewer = display.length < plays ? `, only ${display.length} plays` : '';
-  row('One-second display, median', `${DISPLAY_MS} ± ${DISPLAY_MEDIAN_SLACK_MS} ms`,
-      shown.length >= plays && off(median(shown)) <= DISPLAY_MEDIAN_SLACK_MS,
-      `${ms(median(shown))} over ${shown.length} plays${fewer}`);
-  row('One-second display, every play', `${DISPLAY_MS} ± ${DISPLAY_PLAY_SLACK_MS} ms`,
-      shown.length >= plays && outside === 0 && unseen === 0,
-      `${ms(Math.min(...shown))} to ${ms(Math.max(...shown))}, ${outside} outside` +
-          (unseen ? `, ${unseen} not hidden by the next draw` : ''));
-
+  const {engineMissing, launchEngine} = await import('../../tests/support/web/engines.mjs');
+  for (const engine of engines) {
+    const missing = await engineMissing(engine);
+    if (missing) throw new Error(missing);
+  }
   const cpu = os.cpus()[0]?.model || 'unknown CPU';
   console.log(`\n## The page\n\nMachine: ${cpu}, ${os.availableParallelism()} cores, ` +
-              `Linux ${os.release()}; headless Chromium ${version}; idle ${idleWindow}.\n`);
-  console.log('| Measure | Goal | Measured |\n|---|---|---|');
-  console.log(rows.join('\n'));
+              `Linux ${os.release()}.`);
+  for (const engine of engines) {
+    // The helpers open pages in the engine MEMORILUX_ENGINE names, read as
+    // they load: a fresh copy of them for each engine.
+    process.env.MEMORILUX_ENGINE = engine;
+    const web = await import(`../../tests/support/web/page.mjs?engine=${engine}`);
+    await benchEngine({...web, launchEngine}, engine, {idleSeconds, navigations, plays});
+  }
   console.log(`\n${allMet ? 'Every goal is met.' : 'Some goals are not met (see above).'}`);
-  console.log(`\nThe files of a first visit, gzip -9: ` +
-              [...transfer.files].map(([name, bytes]) => `${name} ${bytes} B`).join(', ') + '.');
   return allMet ? EXIT_GOALS_MET : EXIT_GOALS_MISSED;
 }
 

@@ -60,7 +60,6 @@ test('the help pages, the options and the chooser', {skip}, async () => {
   }
   await page.keyboard.press('Escape');
   await waitForRow(page, 22, BAR_HELP);
-  assert.deepEqual(page.problems, []);
   await server.close();
 });
 
@@ -81,7 +80,7 @@ test('Esc is answered at once, without the wait a terminal needs', {skip}, async
   await waitForRow(page, 22, BAR_HELP);
   await page.keyboard.press('Escape');
   await waitForText(page, '¿Quieres terminar el programa?');
-  const shown = await page.waitForFunction(() => window.shownAfterEsc).then(v => v.jsonValue());
+  const shown = await page.waitForFunction(() => window.shownAfterEsc);
   assert.ok(shown.includes('¿Quieres terminar el programa?'),
             `the screen right after Esc:\n${shown}`);
   await server.close();

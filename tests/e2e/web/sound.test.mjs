@@ -1,13 +1,19 @@
-// The page's tones, heard by what the page hands the browser's audio: the
+// The page's tones, by what the page hands the browser's audio: the
 // speaker's square waves at their pitch and for their length, once a key has
-// let the page sound; none with the sound off.
+// let the page sound; none with the sound off. And as heard: recorded from
+// what the browser played, each tone whole.
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, openBrowser, openPage, servePage, waitForRow,
+import {BAR_HELP, knownFault, openBrowser, skipSuite, openPage, servePage, waitForRow,
         waitForText} from '../../support/web/page.mjs';
+import {startPulse, tonesHeard} from '../../support/web/pulse.mjs';
 
-const {browser, skip} = await openBrowser();
+// The browser plays into a PulseAudio daemon of the suite's own, its one sink
+// a null sink (Firefox starts no audio without a sound device).
+const pulse = await startPulse().catch(error => ({why: `no sound device: ${error.message}`}));
+const {browser, skip} = pulse.why ? {skip: skipSuite(pulse.why)} :
+                                    await openBrowser({env: pulse.env, sound: true});
 after(() => browser && browser.close());
 
 // The tones the PC speaker gives: a key refused, a red notice.
@@ -87,5 +93,48 @@ test('with the sound off a refused key is silent', {skip}, async () => {
   await page.keyboard.press('o');  // a key taken after it: the refusal is over
   await waitForText(page, 'Apagado');
   assert.deepEqual(await page.evaluate(() => window.sounds), []);
+  await server.close();
+});
+
+// Each tone heard as long as it is given: the notice after its file (held
+// until a key has let the page sound; the key, Space, answers the notice)
+// and a key refused at the menu after it.
+const HEARD_SLACK_MS = 5, PITCH_SLACK_HZ = 2;
+test('the tones are heard whole', {
+  skip,
+  // The page suspends its audio at the source's ended, which fires when the
+  // samples are rendered, not heard: what is still in the output is cut
+  // (a 100 ms tone heard 60-78 ms). Until the page is mended.
+  todo: knownFault(['chromium', 'firefox', 'webkit'], 'the audio is suspended at ended'),
+}, async () => {
+  let release;
+  const held = new Promise(go => {
+    release = go;
+  });
+  const file = 'Sonido S\nVolumen 3\n';
+  const server = await servePage({routes: {
+    'Memori.cnf': async (request, response) => {
+      await held;
+      response.writeHead(200, {'Content-Length': file.length});
+      response.end(file);
+    },
+  }});
+  const page = await openPage(browser, server.url);
+  const recording = await pulse.record();
+  await waitForText(page, 'Leyendo configuración...');
+  await page.keyboard.press('Space');
+  release();
+  await waitForRow(page, 22, BAR_HELP);
+  await page.waitForTimeout(300);
+  await page.keyboard.press('q');
+  await page.waitForTimeout(500);
+  const heard = tonesHeard(await recording.stop());
+  const tones = [NOTICE_TONE, REFUSED_TONE];
+  assert.equal(heard.length, tones.length, `the tones heard: ${JSON.stringify(heard)}`);
+  tones.forEach((tone, i) => {
+    const what = `tone ${i + 1} of ${JSON.stringify(heard)}`;
+    assert.ok(Math.abs(heard[i].ms - tone.ms) <= HEARD_SLACK_MS, `${what}: its length`);
+    assert.ok(Math.abs(heard[i].hertz - tone.hertz) <= PITCH_SLACK_HZ, `${what}: its pitch`);
+  });
   await server.close();
 });

@@ -1,15 +1,21 @@
 // The page's tests' helpers: the page built into the build's web/page served
-// on 127.0.0.1 (with files of a test's own beside it), opened in Debian's
-// headless Chromium through playwright-core, its screen read through the
-// program's readers, keys pressed as a keyboard presses them.
+// on 127.0.0.1 (with files of a test's own beside it), opened in the engine
+// MEMORILUX_ENGINE names (chromium, the default; firefox; webkit) through the
+// driver of engines.mjs, its screen read through the program's readers, keys
+// pressed as a keyboard presses them. Every page a test opened is checked
+// when the test ends: a console error or warning fails it.
+import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {existsSync, readFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import path from 'node:path';
-import {after} from 'node:test';
+import {after, afterEach} from 'node:test';
+
+import {engineMissing, launchEngine} from './engines.mjs';
+export {withHelpers} from './page_helpers.mjs';
 
 export const PAGE = process.env.MEMORILUX_PAGE || '';
-const CHROMIUM = process.env.MEMORILUX_CHROMIUM || '/usr/bin/chromium';
+export const ENGINE = process.env.MEMORILUX_ENGINE || 'chromium';
 const SCREEN_PICTURE = process.env.MEMORILUX_SCREEN_PICTURE || '';
 const IN_CI = process.env.CI === 'true';
 
@@ -18,34 +24,51 @@ export const TITLE = 'Memorilux   [ v 2.1 ]';
 export const BAR_HELP = 'Elige una de las opciones';
 const WAIT_MS = 5000, LOOK_EVERY_MS = 10;
 
-// Chromium as root runs without its sandbox, which needs a user of its own.
-const LAUNCH = {executablePath: CHROMIUM,
-                args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []};
+// A suite that can't run is skipped with the reason, and fails under CI
+// (CI=true), where everything is there.
+export function skipSuite(why) {
+  if (why && IN_CI) throw new Error(`${why} (CI=true: a suite that can't run fails)`);
+  return why || false;
+}
 
-// The browser for a file of tests, or why there is none: a suite that can't
-// run is skipped, and fails under CI (CI=true), where everything is there.
-export async function openBrowser() {
+// A test's option todo for a fault of the page known in those engines: the
+// test runs there, and its failure is reported as the fault's, not the
+// suite's. (Remove the engine once the page is mended.)
+export function knownFault(engines, fault) {
+  return engines.includes(ENGINE) ? `known fault in ${ENGINE}: ${fault}` : false;
+}
+
+// The suite's browser, or why there is none. options: those of
+// launchEngine (display, env, sound); engines: those the suite's subject
+// exists in (the others skip it, CI or not, saying so).
+export async function openBrowser(options = {}, engines = null) {
+  if (engines && !engines.includes(ENGINE))
+    return {browser: null, skip: `not a subject in ${ENGINE}: only ${engines.join(', ')}`};
   let why = '';
   let browser = null;
-  if (!existsSync(path.join(PAGE, 'index.html'))) {
-    why = `no page built in "${PAGE}"`;
-  } else {
+  if (!existsSync(path.join(PAGE, 'index.html'))) why = `no page built in "${PAGE}"`;
+  else why = await engineMissing(ENGINE);
+  if (!why) {
     try {
-      const {chromium} = await import('playwright-core');
-      browser = await chromium.launch(LAUNCH);
+      browser = await launchEngine(ENGINE, options);
     } catch (error) {
-      why = `Chromium can't be started through playwright-core: ${error.message.split('\n')[0]}`;
+      why = `${ENGINE} can't be started: ${error.message.split('\n')[0]}`;
     }
   }
-  if (why && IN_CI) throw new Error(`${why} (CI=true: a suite that can't run fails)`);
-  return {browser, skip: why || false};
+  return {browser, skip: skipSuite(why)};
 }
 
 // A browser of its own keeping what pages store in a profile folder, as a
 // player's does (openBrowser's contexts are private windows): its one context.
-export async function openProfile(folder) {
-  const {chromium} = await import('playwright-core');
-  return chromium.launchPersistentContext(folder, LAUNCH);
+export async function openProfile(folder, options = {}) {
+  const browser = await launchEngine(ENGINE, {...options, userDataDir: folder});
+  const context = await browser.newContext();
+  const close = context.close;
+  context.close = async () => {
+    await close();
+    await browser.close();
+  };
+  return context;
 }
 
 const TYPES = {
@@ -54,20 +77,48 @@ const TYPES = {
   '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
+// Where an engine's driver can't report what the page writes on its console
+// (WebKitGTK's), the page's own hook notes its errors and warnings, and
+// those of its loads that fail, for problemsNow() to fetch.
+function consoleHook() {
+  const note = text => (window.memoriluxProblems = window.memoriluxProblems || []).push(text);
+  for (const type of ['error', 'warn']) {
+    const original = console[type];
+    console[type] = function(...args) {
+      note(`${type}: ${args.map(String).join(' ')}`);
+      return original.apply(this, args);
+    };
+  }
+  addEventListener('error', event => {
+    if (event.target === window) note(`page error: ${event.message}`);
+    else note(`error: ${event.target.src || event.target.href} didn't load`);
+  }, true);
+  addEventListener('unhandledrejection', event => note(`page error: ${event.reason}`));
+}
+const SERVED_HOOKS = ENGINE === 'webkit' ? [`(${consoleHook})();`] : [];
+
+// The scripts given to run before the page's own, as the first of its head.
+function withScripts(html, scripts) {
+  if (!scripts.length) return html;
+  const tags = scripts.map(script => `<script>${script}</script>`).join('');
+  return Buffer.from(html.toString().replace('<head>', `<head>${tags}`));
+}
+
 // Serves the page, and beside it the test's files (name: its bytes) and
 // routes (name: a handler of node's http server for what a file can't be).
 export async function servePage({files = {}, routes = {}} = {}) {
   const asked = [];
+  const scripts = [...SERVED_HOOKS];
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname.slice(1)) ||
                  'index.html';
     asked.push(name);
     if (routes[name]) return routes[name](request, response);
     let body = files[name];
-    let type = 'application/octet-stream';
+    const type = TYPES[path.extname(name)] || 'application/octet-stream';
     if (body === undefined && !name.includes('..') && existsSync(path.join(PAGE, name))) {
       body = readFileSync(path.join(PAGE, name));
-      type = TYPES[path.extname(name)] || type;
+      if (type.startsWith('text/html')) body = withScripts(body, scripts);
     }
     if (body === undefined) {
       response.writeHead(404, {'Content-Type': 'text/plain'});
@@ -82,8 +133,10 @@ export async function servePage({files = {}, routes = {}} = {}) {
     server.close(() => closed());
   });
   servers.add(close);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  served.set(url, scripts);
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url,
     asked,
     // The network gone: nothing answers there any more.
     close: () => {
@@ -94,18 +147,53 @@ export async function servePage({files = {}, routes = {}} = {}) {
 }
 
 // The servers a failed test left open, closed once its file is done, so that
-// the file ends.
+// the file ends; the scripts each serves in its page, by its address.
 const servers = new Set();
+const served = new Map();
 after(() => Promise.all([...servers].map(close => close())));
 
-// Opens the page in a context of its own and waits for the program's first
-// screen; script, if given, runs in the page before its own scripts.
+// The messages any engine writes that are not the page's faults, or are
+// faults known and being mended, each by what it says.
+const ALLOWED = [
+  // The page asks for Memori.cnf on every load and none is served: Chromium
+  // logs the 404. (Remove once the page's fetch no longer logs it.)
+  /^error: Failed to load resource: the server responded with a status of 404 .*\bMemori\.cnf$/,
+  // From file:// the fetch of Memori.cnf is refused as a cross-origin
+  // request. (Remove once the page in one file no longer asks for it.)
+  /^error: Access to fetch at 'file:.*\/Memori\.cnf' from origin 'null' has been blocked by CORS policy/,
+  /^error: Failed to load resource: net::ERR_FAILED .*file:.*\/Memori\.cnf$/,
+];
+
+// The pages a test opened, checked when it ends; the contexts opened for
+// them alone, closed then (each WebKitGTK context is a browser of its own).
+const opened = [];
+afterEach(async t => {
+  const pages = opened.splice(0);
+  const problems = [];
+  for (const {page, own} of pages) {
+    problems.push(...(page.problemsNow ? await page.problemsNow() : page.problems));
+    if (own) await own.close();
+  }
+  const allowed = problem => ALLOWED.some(known => known.test(problem));
+  for (const problem of problems.filter(allowed)) t.diagnostic(`let through: ${problem}`);
+  assert.deepEqual(problems.filter(problem => !allowed(problem)), [],
+                   'the console\'s errors and warnings');
+});
+
+// Opens the page in a context of its own (or the one given) and waits for
+// the program's first screen; script (a function or its source), if given,
+// runs in the page before its own scripts.
 export async function openPage(browser, url, {script, context} = {}) {
-  const ctx = context || await browser.newContext();
+  const own = context ? null : await browser.newContext();
+  const ctx = context || own;
   const page = await ctx.newPage();
-  page.problems = [];
-  page.on('pageerror', error => page.problems.push(error.message));
-  if (script) await page.addInitScript(script);
+  opened.push({page, own});
+  if (script) {
+    const source = typeof script === 'function' ? `(${script})();` : script;
+    if (page.addInitScript) await page.addInitScript(source);
+    else if (served.has(url)) served.get(url).push(source);
+    else throw new Error(`${page.engine} runs a script before the page's only where it is served`);
+  }
   await page.goto(url);
   await waitForText(page, TITLE);
   return page;
@@ -115,7 +203,7 @@ export async function openPage(browser, url, {script, context} = {}) {
 // the program's WebAssembly is there to answer (after a reload too).
 export async function screen(page) {
   const text = await page.evaluate(() => window.Module && Module.asm ?
-      Module.UTF8ToString(Module._web_screen_text()) : '');
+      Module.UTF8ToString(Module._web_screen_text()) : '').catch(() => '');
   if (!text) return new Array(ROWS).fill(' '.repeat(COLUMNS));
   return text.split('\n').slice(0, ROWS);
 }
@@ -204,8 +292,15 @@ export async function canvasAndPicture(page) {
         text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
       return btoa(text);
     };
+    // Read from a copy made for reading, not from the page's own canvas, so
+    // that the browser has nothing to say about the page's canvas being read.
     const c = document.getElementById('vga');
-    const pixels = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const reader = copy.getContext('2d', {willReadFrequently: true});
+    reader.drawImage(c, 0, 0);
+    const pixels = reader.getImageData(0, 0, c.width, c.height).data;
     const at = Module._web_screen_cells();
     return {canvas: base64(pixels), readout: base64(Module.HEAPU8.subarray(at, at + bytes))};
   }, READOUT_BYTES);
