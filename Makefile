@@ -24,9 +24,11 @@ run:
 	@cmake --build --preset $(RUN_PRESET) --target memorilux
 	@build/$(RUN_PRESET)/memorilux $(ARGS)
 
-# ctest's lines fitted to the terminal; its exit status is kept.
+# ctest's lines fitted to the terminal; its exit status is kept. CTEST_ARGS
+# passes options to ctest (-R web.keys, -LE web).
+CTEST_ARGS ?=
 test: build
-	@set -o pipefail; ctest --preset $(PRESET) | scripts/fit-test-lines
+	@set -o pipefail; ctest --preset $(PRESET) $(CTEST_ARGS) | scripts/fit-test-lines
 
 clean:
 	rm -rf build
