@@ -12,7 +12,8 @@
 # the whole page in one file, for opening from the disk.
 file(MAKE_DIRECTORY ${PAGE})
 cmake_path(REPLACE_EXTENSION PROGRAM LAST_ONLY .wasm OUTPUT_VARIABLE wasm)
-set(script_parts page.js picture.js keys.js sound.js files.js record.js)
+set(script_parts page.js picture.js keys.js sound.js files.js record.js fit.js phone_keyboard.js
+                 touch_keys.js)
 set(script "'use strict';\n(() => {\n")
 foreach(part IN LISTS script_parts)
   file(READ ${SOURCE}/${part} text)
@@ -73,7 +74,7 @@ foreach(text IN ITEMS "${script}" "${program}")
 endforeach()
 foreach(line IN ITEMS [[<link rel="manifest" href="manifest.webmanifest">]]
                       [[<link rel="icon" href="memorilux.svg" type="image/svg+xml">]]
-                      [[<link rel="apple-touch-icon" href="memorilux-256.png">]])
+                      [[<link rel="apple-touch-icon" href="memorilux-180.png">]])
   string(REPLACE "${line}\n" "" page "${page}")
 endforeach()
 string(REPLACE [[<link rel="stylesheet" href="page.css">]] "<style>\n${style}</style>" page "${page}")

@@ -13,11 +13,13 @@
 #include "platform/kit/device_waits.h"
 #include "platform/kit/key_queue.h"
 #include "platform/kit/kit_device.h"
+#include "platform/prompt_keys.h"
 #include "platform/screen_model.h"
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/tone_wave.h"
 #include "platform/vga/typed_text.h"
 #include "platform/vga/vga_render.h"
+#include "platform/web/pure/bar_keys.h"
 #include "platform/web/pure/caps_lock.h"
 #include "platform/web/pure/screen_readout.h"
 #include "platform/web/pure/web_keys.h"
@@ -49,6 +51,13 @@ EM_JS(bool, page_seen, (), { return Module.page.seen(); });
 EM_JS(void, page_tone, (const int16_t* samples, int count, int rate),
       { Module.page.tone(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate); });
 
+// The keys the waiting prompt takes, by their names each ended by a newline
+// (bar_keys.h), and what else it takes, as words: the page's on-screen keys.
+EM_JS(void, page_prompt_keys, (const char* names, const char* takes), {
+  Module.page.promptKeys(UTF8ToString(names).split('\n').slice(0, -1),
+                         UTF8ToString(takes).split(' ').filter(Boolean));
+});
+
 EM_JS(void, page_ended, (const char* summary), { Module.page.ended(UTF8ToString(summary)); });
 
 namespace {
@@ -68,6 +77,7 @@ struct Page {
   CapsLockState caps_lock;
   // The program's screen is up; once it is given back the page keeps the last.
   bool full_screen;
+  uint32_t keys_told;  // prompt_keys().changes when the page was last told them
   uint8_t readout[SCREEN_READOUT_BYTES];
   std::string readout_text;
 };
@@ -94,9 +104,18 @@ void to_rgba(const VgaRect& r) {
     }
 }
 
+// Tells the page the waiting prompt's keys when they changed.
+void tell_prompt_keys() {
+  const PromptKeys& told = prompt_keys();
+  if (told.changes == page.keys_told) return;
+  page.keys_told = told.changes;
+  page_prompt_keys(bar_key_names(told).c_str(), bar_takes_names(told.takes).c_str());
+}
+
 // Draws on the canvas what changed since it was last drawn: the cells of the
 // model and the cursor's phase.
 void present() {
+  tell_prompt_keys();
   if (!page.full_screen) return;
   bool cursor_on = cursor_blinks() && cursor_blink_shown(blink_elapsed());
   VgaRect changed[VGA_MAX_RECTS];
@@ -181,6 +200,7 @@ void web_device_open() {
   page.blink_epoch = now_ms();
   page.caps_lock = CapsLockState{};
   page.full_screen = false;
+  page.keys_told = prompt_keys().changes - 1;  // the page is told them at once
   key_queue_clear(page.keys);
   kit_device_bind(&KIT);
   device_install(&WEB_DEVICE);
@@ -223,6 +243,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(const char* key, const char* mod
 extern "C" EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
   std::vector<int> codes(std::strlen(utf8));  // a character takes a byte at least
   put_keys(codes.data(), typed_text_codes(utf8, codes.data(), static_cast<int>(codes.size())));
+}
+
+// A key of the page's on-screen keys, by its name: the same key as the
+// keyboard's, where the waiting prompt takes it; "" where it doesn't (a bar
+// drawn for a prompt gone by).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_press(const char* name) {
+  int code = bar_key_code(prompt_keys(), name);
+  if (code == 0) return KEY_LEFT_TO_THE_PAGE;
+  put_keys(&code, 1);
+  return KEY_TAKEN;
 }
 
 // Room for the strings the page hands over, and its return.

@@ -183,13 +183,16 @@ function recordClose() {
   reading = null;
 }
 
+// Shown while it has games, or while the record is kept: an empty record
+// not kept says nothing.
 function showRecord() {
   const report = program.historyReport();
   document.getElementById('informe').textContent = report;
-  record.hidden = report === '';
+  record.hidden = report === '' || program.historyGames() === 0 && !program.historyOn();
   fit();
 }
 keepRecord.addEventListener('change', () => {
   program.setHistory(keepRecord.checked);
+  showRecord();
   field.focus();
 });
