@@ -14,14 +14,26 @@
 const WHOLE_SCALE_FILLS = 0.9, SMALL_PIXELS = 2;
 
 // The picture's size in CSS pixels for a space of width x height of them.
+// Browsers place a box on whole CSS pixels (some on whole screen pixels):
+// its size and place are whole CSS pixels, so that both ways the canvas
+// covers the same screen pixels, at most half a CSS pixel from the scale.
 function pictureSize(width, height, ratio) {
   const fits = Math.min(Math.floor(width * ratio) / PICTURE_WIDTH,
                         Math.floor(height * ratio) / PICTURE_HEIGHT);
   const whole = Math.floor(fits);
   const scale = whole >= 1 && (whole / fits >= WHOLE_SCALE_FILLS || ratio < SMALL_PIXELS) ?
       whole : fits;
-  return {width: Math.floor(PICTURE_WIDTH * scale) / ratio,
-          height: Math.floor(PICTURE_HEIGHT * scale) / ratio};
+  const across = Math.max(1, Math.min(Math.floor(width), Math.round(PICTURE_WIDTH * scale / ratio)));
+  return {width: across,
+          height: Math.min(Math.floor(height), Math.round(across * PICTURE_HEIGHT / PICTURE_WIDTH))};
+}
+
+// The fewest CSS pixels that are whole screen pixels too: 5 at 2.6 to one.
+const MOST_STEP = 8;
+function wholeStep(ratio) {
+  for (let step = 1; step <= MOST_STEP; ++step)
+    if (Math.abs(step * ratio - Math.round(step * ratio)) < 0.01) return step;
+  return 1;
 }
 
 // The page scrolls only to show what is under the picture (the record, the
@@ -43,6 +55,12 @@ function fit() {
   const size = pictureSize(width, height, ratio);
   canvas.style.width = size.width + 'px';
   canvas.style.height = size.height + 'px';
+  // Centred, its corner on a whole CSS pixel that is a whole screen pixel.
+  const top = full ? 0 : screen.getBoundingClientRect().top + window.scrollY;
+  const step = wholeStep(ratio);
+  const centred = (from, space, taken) =>
+      Math.max(0, Math.floor((from + (space - taken) / 2) / step) * step - from);
+  canvas.style.margin = `${centred(top, height, size.height)}px 0 0 ${centred(0, width, size.width)}px`;
   screen.style.height = full ? '' : height + keys + 'px';
   screen.classList.add('encajada');
 }
