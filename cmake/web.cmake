@@ -34,9 +34,8 @@ target_link_options(memorilux_single_file PRIVATE ${PAGE_LINK_OPTIONS} -sSINGLE_
 # that keeps them all for the page to open offline, named by their contents.
 set(PAGE_SOURCE ${PROJECT_SOURCE_DIR}/platform/web/page)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PAGE_SOURCE}/*)
-set(PAGE_ICONS ${PROJECT_SOURCE_DIR}/data/icons/memorilux-180.png
-    ${PROJECT_SOURCE_DIR}/data/icons/memorilux-192.png ${PROJECT_SOURCE_DIR}/data/icons/memorilux-512.png
-    ${PROJECT_SOURCE_DIR}/data/icons/memorilux-maskable-512.png ${PROJECT_SOURCE_DIR}/data/icons/memorilux.svg)
+set(PAGE_ICONS ${PROJECT_SOURCE_DIR}/data/icons/memorilux-home-192.png
+    ${PROJECT_SOURCE_DIR}/data/icons/memorilux-home-512.png ${PROJECT_SOURCE_DIR}/data/icons/memorilux.svg)
 add_custom_command(
   OUTPUT ${MEMORILUX_PAGE_DIR}/index.html ${MEMORILUX_PAGE_DIR}/memorilux.html
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAGE_SOURCE} -DPAGE=${MEMORILUX_PAGE_DIR}

@@ -109,7 +109,9 @@ void tell_prompt_keys() {
   const PromptKeys& told = prompt_keys();
   if (told.changes == page.keys_told) return;
   page.keys_told = told.changes;
-  page_prompt_keys(bar_key_names(told).c_str(), bar_takes_names(told.takes).c_str());
+  char names[BAR_KEY_NAMES_ROOM];
+  bar_key_names(told, names);
+  page_prompt_keys(names, bar_takes_names(told.takes));
 }
 
 // Draws on the canvas what changed since it was last drawn: the cells of the

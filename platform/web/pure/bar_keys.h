@@ -2,19 +2,21 @@
 // the game's own key names (key_names.h), and back from a name to the key.
 #pragma once
 
-#include <string>
-
 #include "platform/key_codes.h"
 #include "platform/prompt_keys.h"
 
-// The names of the prompt's keys in UTF-8, each ended by a newline, in the
-// prompt's order; keys with no name are left out. Its hotkeys are not among
-// them: a menu's letters are typed.
-std::string bar_key_names(const PromptKeys& told);
+// Room for the names of a prompt's keys, each ended by a newline, and the end.
+inline constexpr int BAR_KEY_NAME_LONGEST = 9;  // "IZQUIERDA"
+inline constexpr int BAR_KEY_NAMES_ROOM = PROMPT_KEYS_ROOM * (BAR_KEY_NAME_LONGEST + 1) + 1;
+
+// Writes into `out` the names of the prompt's keys in its order, each ended
+// by a newline. Left out: keys with no name and characters beyond ASCII,
+// which are typed, as are a menu's hotkeys.
+void bar_key_names(const PromptKeys& told, char (&out)[BAR_KEY_NAMES_ROOM]);
 
 // What the prompt takes besides its keys, as words separated by spaces:
 // "text" (typed characters), "number" (digits suit it), "any" (any key).
-std::string bar_takes_names(uint8_t takes);
+const char* bar_takes_names(uint8_t takes);
 
 // The key of the prompt that has that name, or 0 where none has: a key of a
 // bar drawn for an earlier prompt is no key now.

@@ -77,7 +77,7 @@ const wrong = number => (number[0] === '9' ? '1' : String(Number(number[0]) + 1)
 
 async function shoot(page, profile, what) {
   if (SHOTS) {
-    await page.screenshot({path: path.join(SHOTS, `screenshot-${profile.name}-${what}.png`),
+    await page.screenshot({path: path.join(SHOTS, `screenshot-phone-${profile.viewport.width}x${profile.viewport.height}-${what}.png`),
                            scale: 'css'});
   }
 }

@@ -4,11 +4,14 @@
 // load (no layout shift); fitted above the phone's keyboard when it shows.
 // And a page that behaves as a game under fingers, installable as an app.
 import assert from 'node:assert/strict';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
 import {inflateSync} from 'node:zlib';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, openBrowser, openPage, servePage, waitForAnswer, waitForRow,
-        waitForText} from '../../support/web/page.mjs';
+import {BAR_HELP, catchNumber, openBrowser, openPage, openProfile, servePage, TITLE, waitForAnswer,
+        waitForRow, waitForText} from '../../support/web/page.mjs';
 import {phoneContext, PROFILES, tapKey} from '../../support/web/touch.mjs';
 
 const {browser, skip} = await openBrowser();
@@ -275,6 +278,21 @@ test('installable on a phone: its icons, its colour, its home screen metas', {sk
   }));
   assert.equal(head.theme, '#000000');
   assert.equal(head.capable, 'yes');
-  assert.equal(await pngSize(new URL(head.apple).pathname.slice(1)), '180x180');
+  assert.equal(await pngSize(new URL(head.apple).pathname.slice(1)), '192x192');
+  // Chromium's own word, in a player's browser (not a private window):
+  // nothing keeps it from being installed.
+  const folder = mkdtempSync(path.join(tmpdir(), 'memorilux-phone-'));
+  try {
+    const profile = await openProfile(folder);
+    const installed = await profile.newPage();
+    await installed.goto(server.url);
+    await waitForText(installed, TITLE);
+    const cdp = await profile.newCDPSession(installed);
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await profile.close();
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
   await server.close();
 });
