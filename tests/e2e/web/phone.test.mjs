@@ -232,3 +232,51 @@ test('with a keyboard and a mouse no key of the bar shows, but the header can sh
   assert.equal(await page.isVisible('#barra'), false);
   await server.close();
 });
+
+// The length of each tone the page starts.
+function listenToTones() {
+  window.tones = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function(...args) {
+    window.tones.push(Math.round(this.buffer.duration * 1000));
+    return start.apply(this, args);
+  };
+}
+
+// The bar's keys go into the program's queue as the keyboard's do, so the
+// game answers them alike, its tones too (the sound on).
+test('a key of the bar is the keyboard\'s key, tone and all', {skip}, async () => {
+  const server = await servePage({files: {'Memori.cnf': 'Sonido S\n'}});
+  const context = await phoneContext(browser, PROFILES[0]);
+  const page = await openPage(browser, server.url, {context, script: listenToTones});
+  await tapKey(page, 'ENTER');
+  await waitForText(page, 'Debes elegir la longitud del primer número:');
+  await tapKey(page, 'ENTER');
+  const number = await catchNumber(page);
+  await waitForAnswer(page, '');
+  const keyboard = await phoneKeyboard(page);
+  const tonesAfter = async act => {
+    await page.evaluate(() => window.tones = []);
+    await act();
+    await page.waitForTimeout(400);
+    return page.evaluate(() => window.tones);
+  };
+  // At the start of the empty field: each key as the keyboard's, then the bar's.
+  for (const [key, label] of [['Backspace', '⌫'], ['ArrowLeft', '←'], ['Delete', 'SUPR'],
+                              ['Home', 'INICIO']]) {
+    const pressed = await tonesAfter(() => page.keyboard.press(key));
+    const tapped = await tonesAfter(() => tapKey(page, label));
+    assert.deepEqual(tapped, pressed, `${label} against ${key}`);
+  }
+  // And keys that change the field change it as the keyboard's do.
+  await keyboard.type(number);
+  await waitForAnswer(page, number, number.length);
+  await tapKey(page, '←');
+  await tapKey(page, '⌫');
+  const cut = number.slice(0, -2) + number.slice(-1);
+  await waitForAnswer(page, cut, number.length);
+  await tapKey(page, 'F4');  // the original: empty
+  await waitForAnswer(page, '', number.length);
+  await context.close();
+  await server.close();
+});

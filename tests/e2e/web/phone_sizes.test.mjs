@@ -41,7 +41,11 @@ for (const profile of PROFILES) {
   test(`on ${profile.name} the picture is as large as the screen allows`, {skip}, async () => {
     const server = await servePage();
     const context = await phoneContext(browser, profile);
-    const page = await openPage(browser, server.url, {context});
+    // The phone's orientation, turned where the page asks.
+    const page = await openPage(browser, server.url, {context, script: () => {
+      window.locked = [];
+      if (screen.orientation) screen.orientation.lock = async turn => window.locked.push(turn);
+    }});
     await waitForRow(page, 22, BAR_HELP);
     const size = SIZES[profile.name];
     const {canvas, bar, header} = await boxes(page);
@@ -70,6 +74,7 @@ for (const profile of PROFILES) {
       assert.ok(fullAcross >= size.fullScreenCell[0] && fullHigh >= size.fullScreenCell[1],
                 `full screen cells of ${fullAcross}x${fullHigh}`);
       assert.ok(full.bar.bottom <= height + 0.5, 'the keys in the full screen');
+      assert.deepEqual(await page.evaluate(() => window.locked), ['landscape']);
     }
     await context.close();
     await server.close();
@@ -294,5 +299,22 @@ test('installable on a phone: its icons, its colour, its home screen metas', {sk
   } finally {
     rmSync(folder, {recursive: true, force: true});
   }
+  await server.close();
+});
+
+test('the empty record\'s line shows only while the record is kept', {skip}, async () => {
+  const server = await servePage();
+  const context = await phoneContext(browser, PROFILES[0]);
+  const page = await openPage(browser, server.url, {context});
+  await waitForRow(page, 22, BAR_HELP);
+  assert.equal(await page.isVisible('#partidas'), false, 'shown with the record off');
+  assert.equal(await page.evaluate(() => document.documentElement.scrollHeight),
+               PROFILES[0].viewport.height, 'the page scrolls');
+  await page.tap('#historial');
+  await page.waitForSelector('#partidas', {state: 'visible'});
+  assert.match(await page.textContent('#informe'), /^No hay partidas en el historial\./);
+  await page.tap('#historial');
+  await page.waitForSelector('#partidas', {state: 'hidden'});
+  await context.close();
   await server.close();
 });
