@@ -230,6 +230,9 @@ test('with a keyboard and a mouse no key of the bar shows, but the header can sh
   assert.equal(await page.evaluate(() => document.activeElement.id), 'teclado');
   await page.click('#teclas');
   assert.equal(await page.isVisible('#barra'), false);
+  // A first touch on a screen with a mouse too shows the keys.
+  await page.evaluate(() => document.dispatchEvent(new Event('touchstart')));
+  await barIs(page, 'chooser');
   await server.close();
 });
 
@@ -277,6 +280,16 @@ test('a key of the bar is the keyboard\'s key, tone and all', {skip}, async () =
   await waitForAnswer(page, cut, number.length);
   await tapKey(page, 'F4');  // the original: empty
   await waitForAnswer(page, '', number.length);
+  // The keyboard's key gives the field the focus again, within the tap,
+  // which opens the phone's number pad.
+  await page.evaluate(() => {
+    window.focusedAgain = 0;
+    document.getElementById('teclado').addEventListener('focus', () => ++window.focusedAgain);
+  });
+  await tapKey(page, '123');
+  assert.deepEqual(await page.evaluate(() => [window.focusedAgain, document.activeElement.id,
+                                              document.activeElement.inputMode]),
+                   [1, 'teclado', 'numeric']);
   await context.close();
   await server.close();
 });
