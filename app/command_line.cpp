@@ -55,7 +55,7 @@ Teclas:
   Longitud    ARRIBA/ABAJO: ±1. DERECHA/IZQUIERDA: ±10. F4: original.
               INICIO: menor. FIN: mayor. ENTER: acepta. ESC: vuelve.
   Respuesta   Las cifras, CURSOR, RETROCESO, SUPRIMIR, INS. F4: original.
-              F5: borra. ENTER: acepta. ESC: abandona la partida.
+              F5: borra. ENTER: acepta. ESC: pregunta si abandonar la partida.
   Preguntas   ENTER, s: sí. ESC, n: no.
   Avisos      ESPACIO para continuar. En los avisos de líneas no reconocidas
               del fichero de configuración, ESC deja de leerlo.

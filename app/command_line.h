@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "app/exit_status.h"
+
 enum class CommandAction { run, show_help, show_version, show_history, export_history, bad_option };
 
 struct CommandLine {
@@ -12,11 +14,6 @@ struct CommandLine {
   const char* bad_option;   // bad_option: the argument as given
   bool window;              // run: --ventana came first, the game wants a window
 };
-
-// Exit statuses of the program; a fatal signal N ends it with 128 + N.
-inline constexpr int EXIT_NORMAL = 0;
-inline constexpr int EXIT_CANNOT_START = 1;  // not a terminal, an unusable TERM, a failed write
-inline constexpr int EXIT_BAD_OPTION = 2;
 
 // Only the first argument counts: -h or --help, --version, --historial (the
 // record of games) or --historial=csv (the record for export), "--" (the next

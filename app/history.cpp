@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/settings.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
+#include "platform/record_worker.h"
 
 namespace {
 
@@ -25,23 +27,37 @@ bool join_path(char* out, std::size_t cap, const char* folder, const char* name)
   return true;
 }
 
-// What this session did with the record.
-struct SessionRecord {
-  Edition edition = Edition::terminal;
-  int saved = 0;
-  int failed = 0;
-  RecordFileError last_error = RecordFileError::none;
-  int64_t size_before_session = -1;  // the record's size before the first game saved
-  bool played[LEVEL_COUNT] = {};     // saved games of each difficulty
-  int best[LEVEL_COUNT] = {};        // and their best total
-};
-
-SessionRecord session;
+// How long a game's append may take before it is given up: the disk of a
+// network home answers well within it, one that doesn't answer at all costs
+// the player nothing (the game goes on at once), and leaving waits for it
+// only until then. What the append learns of the earlier bests is waited for
+// this much more when the program is left.
+constexpr int APPEND_TIME_MS = 2000;
+constexpr int LEARNING_GRACE_MS = 100;
+constexpr int UNTIL_ITS_TIME = -1;
 
 struct EarlierBests {
   bool found[LEVEL_COUNT] = {};
   int best[LEVEL_COUNT] = {};
 };
+
+// What this session did with the record.
+struct SessionRecord {
+  Edition edition = Edition::terminal;
+  int saved = 0;
+  int failed = 0;
+  std::string last_reason;        // why the last game not saved was not
+  bool played[LEVEL_COUNT] = {};  // saved games of each difficulty
+  int best[LEVEL_COUNT] = {};     // and their best total
+  bool appending = false;         // a game's append is under way:
+  uint8_t appending_level = 0;    // the game's difficulty
+  int appending_total = 0;        // and its total
+  bool learning = false;          // the first save's worker reads the earlier bests
+  bool earlier_known = false;     // they are in earlier
+  EarlierBests earlier;
+};
+
+SessionRecord session;
 
 void note_earlier_line(void* context, const char* line, std::size_t length, bool whole) {
   auto* bests = static_cast<EarlierBests*>(context);
@@ -52,16 +68,52 @@ void note_earlier_line(void* context, const char* line, std::size_t length, bool
   bests->found[d] = true;
 }
 
+void note_unsaved(FileError error, const char* place);
+void note_timed_out();
+
+// Takes in the outcome of the append under way, waiting for it at most
+// wait_ms (never past its time; negative: until then).
+void take_append_outcome(int wait_ms) {
+  if (!session.appending) return;
+  RecordAppendOutcome outcome = record_append_outcome(wait_ms);
+  if (outcome.state == RecordAppendState::pending) return;
+  session.appending = false;
+  if (outcome.state != RecordAppendState::done || outcome.error != FileError::none) {
+    if (outcome.state == RecordAppendState::done)
+      note_unsaved(outcome.error, outcome.note.place);
+    else
+      note_timed_out();
+    if (session.saved == 0) session.learning = false;  // no worker of this session reads them
+    return;
+  }
+  uint8_t level = session.appending_level;
+  ++session.saved;
+  session.best[level] = session.played[level]
+                            ? std::max(session.best[level], session.appending_total)
+                            : session.appending_total;
+  session.played[level] = true;
+}
+
+// Takes in the earlier bests, when the worker has learned them, waiting for
+// them at most wait_ms; give_up stops a worker still reading then.
+void take_learning(int wait_ms, bool give_up) {
+  if (!session.learning) return;
+  RecordLearning learning = record_learning(wait_ms, give_up);
+  if (learning == RecordLearning::reading) return;
+  session.learning = false;
+  session.earlier_known = learning == RecordLearning::learned;
+}
+
+// The append and its learning, as far as leaving waits for them.
+void settle() {
+  take_append_outcome(UNTIL_ITS_TIME);
+  take_learning(LEARNING_GRACE_MS, true);
+}
+
 std::string records_beaten() {
   std::string text;
-  char path[PATH_CAP];
-  if (session.saved == 0 || session.size_before_session <= 0 ||
-      !history_file_path(path, sizeof path))
-    return text;
-  EarlierBests earlier;
-  if (record_file_read(path, session.size_before_session, note_earlier_line, &earlier) !=
-      RecordFileError::none)
-    return text;
+  if (session.saved == 0 || !session.earlier_known) return text;
+  const EarlierBests& earlier = session.earlier;
   for (uint8_t d = 0; d < LEVEL_COUNT; ++d) {
     if (!session.played[d] || !earlier.found[d] || session.best[d] <= earlier.best[d]) continue;
     char sentence[160];
@@ -74,51 +126,83 @@ std::string records_beaten() {
   return text;
 }
 
-// Why the record could not be written, naming the file or its folder.
-std::string reason(RecordFileError error, const std::string& path, const std::string& folder) {
+// Why the record could not be written, naming the file or folder it is
+// about (the place) where there is one.
+std::string reason(FileError error, const std::string& place) {
   switch (error) {
-    case RecordFileError::no_folder:
+    case FileError::no_folder:
       return "no se sabe cuál es la carpeta personal (ni XDG_STATE_HOME ni HOME la dicen)";
-    case RecordFileError::not_a_folder:
-      return "no se puede crear la carpeta " + folder;
-    case RecordFileError::not_regular:
-    case RecordFileError::missing:
-      return path + " no es un fichero normal";
-    case RecordFileError::no_permission:
-      return "no hay permiso para escribir en " + path;
-    case RecordFileError::read_only:
-      return "el disco de " + path + " es de solo lectura";
-    case RecordFileError::disk_full:
-      return "no queda sitio en el disco para " + path;
-    case RecordFileError::busy:
-      return "otro programa tiene bloqueado " + path;
-    case RecordFileError::none:
-    case RecordFileError::failed:
+    case FileError::name_too_long:
+      return "la ruta del historial es más larga de lo que admite el sistema";
+    case FileError::not_a_folder:
+      return place + " no es una carpeta";
+    case FileError::not_regular:
+    case FileError::missing:
+      return place + " no es un fichero normal";
+    case FileError::link:
+      return place + " es un enlace simbólico, y el historial no sigue enlaces";
+    case FileError::hard_links:
+      return place + " tiene más de un nombre (enlaces duros)";
+    case FileError::not_owned:
+      return place + " es de otro usuario";
+    case FileError::others_write:
+      return "otros usuarios pueden escribir en " + place;
+    case FileError::no_permission:
+      return "no hay permiso para escribir en " + place;
+    case FileError::read_only:
+      return "el disco de " + place + " es de solo lectura";
+    case FileError::disk_full:
+      return "no queda sitio en el disco para " + place;
+    case FileError::busy:
+      return "otro programa tiene bloqueado " + place;
+    case FileError::no_locks:
+      return "el disco de " + place + " no admite bloqueos de ficheros";
+    case FileError::none:
+    case FileError::failed:
       break;
   }
-  return "no se puede escribir en " + path;
+  return "no se puede escribir en " + place;
 }
 
 // Why the page's record could not be kept: it lives in the browser's
 // storage for the page's site, which has no path a player knows.
-std::string page_reason(RecordFileError error) {
+std::string page_reason(FileError error) {
   switch (error) {
-    case RecordFileError::disk_full:
+    case FileError::disk_full:
       return "no queda sitio en el almacenamiento del navegador";
-    case RecordFileError::no_permission:
+    case FileError::no_permission:
       return "el navegador no deja guardar datos a esta página";
-    case RecordFileError::busy:
+    case FileError::busy:
       return "otra pestaña tiene bloqueado el historial";
     default:
       return "no se puede guardar en el almacenamiento del navegador";
   }
 }
 
+constexpr const char* CLOCK_REASON = "el reloj del sistema no tiene una fecha válida";
+
+// Notes a game that was not saved, and why.
+void note_unsaved(std::string why) {
+  ++session.failed;
+  session.last_reason = std::move(why);
+}
+
+void note_unsaved(FileError error, const char* place) {
+  note_unsaved(session.edition == Edition::web ? page_reason(error) : reason(error, place));
+}
+
+// A disk (or the browser's storage) that did not answer within the append's
+// time: the line was not written.
+void note_timed_out() {
+  if (session.edition == Edition::web)
+    return note_unsaved("el almacenamiento del navegador no contestó a tiempo");
+  char path[PATH_CAP];
+  if (history_file_path(path, sizeof path) != FileError::none) path[0] = '\0';
+  note_unsaved(std::string("el disco de ") + path + " no contestó a tiempo");
+}
+
 std::string games_not_saved() {
   if (session.failed == 0) return "";
-  char path[PATH_CAP] = "", folder[PATH_CAP] = "";
-  history_file_path(path, sizeof path);
-  history_folder(folder, sizeof folder);
   char head[64];
   if (session.saved == 0)
     std::snprintf(
@@ -128,12 +212,7 @@ std::string games_not_saved() {
     std::snprintf(head, sizeof head, " Una partida no se guardó");
   else
     std::snprintf(head, sizeof head, " %d partidas no se guardaron", session.failed);
-  std::string text = head;
-  text += " en el historial: ";
-  text += session.edition == Edition::web ? page_reason(session.last_error)
-                                          : reason(session.last_error, path, folder);
-  text += ".";
-  return text;
+  return std::string(head) + " en el historial: " + session.last_reason + ".";
 }
 
 }  // namespace
@@ -142,51 +221,66 @@ void history_set_edition(Edition edition) {
   session.edition = edition;
 }
 
-bool history_folder(char* out, std::size_t cap) {
+FileError history_folder(char* out, std::size_t cap) {
   char base[PATH_CAP];
-  return user_state_folder(base, sizeof base) && join_path(out, cap, base, HISTORY_FOLDER_NAME);
+  FileError error = user_state_folder(base, sizeof base);
+  if (error == FileError::none && !join_path(out, cap, base, HISTORY_FOLDER_NAME))
+    error = FileError::name_too_long;
+  return error;
 }
 
-bool history_file_path(char* out, std::size_t cap) {
+FileError history_file_path(char* out, std::size_t cap) {
   char folder[PATH_CAP];
-  return history_folder(folder, sizeof folder) && join_path(out, cap, folder, HISTORY_FILE_NAME);
+  FileError error = history_folder(folder, sizeof folder);
+  if (error == FileError::none && !join_path(out, cap, folder, HISTORY_FILE_NAME))
+    error = FileError::name_too_long;
+  return error;
 }
 
 void history_add_game(const char* const* proposed, const char* const* answers, uint8_t plays,
                       uint8_t first_length, uint8_t max_length) {
   if (!history_enabled) return;
   stay_responsive();
-  LocalTime now{};
+  // The game before it was given its time long ago, unless games end faster
+  // than anyone plays them.
+  take_append_outcome(UNTIL_ITS_TIME);
+  take_learning(0, false);
   char folder[PATH_CAP];
-  RecordFileError error = RecordFileError::failed;
-  if (!history_folder(folder, sizeof folder)) {
-    error = RecordFileError::no_folder;
-  } else if (local_time_now(&now)) {
-    uint8_t level = difficulty < LEVEL_COUNT ? difficulty : 0;
-    GameRecord game = game_record(proposed, answers, plays, first_length, max_length, level,
-                                  session.edition, now);
-    char line[HISTORY_LINE_CAP];
-    format_history_line(game, line, sizeof line);
-    int64_t size_before = -1;
-    error = record_file_append(folder, HISTORY_FILE_NAME, HISTORY_HEADER, line, &size_before);
-    if (error == RecordFileError::none) {
-      if (session.saved == 0) session.size_before_session = size_before;
-      ++session.saved;
-      session.best[level] =
-          session.played[level] ? std::max(session.best[level], int{game.total}) : game.total;
-      session.played[level] = true;
-      return;
-    }
+  FileError error = history_folder(folder, sizeof folder);
+  if (error != FileError::none) return note_unsaved(error, "");
+  LocalTime now{};
+  if (!local_time_now(&now) || !history_time_fits(now)) return note_unsaved(CLOCK_REASON);
+  uint8_t level = difficulty < LEVEL_COUNT ? difficulty : 0;
+  GameRecord game =
+      game_record(proposed, answers, plays, first_length, max_length, level, session.edition, now);
+  char line[HISTORY_LINE_CAP];
+  format_history_line(game, line, sizeof line);
+  // The first save of the session learns the bests of the lines before it.
+  bool learn = session.saved == 0 && !session.learning && !session.earlier_known;
+  if (learn) session.earlier = EarlierBests{};
+  RecordAppendJob job{folder,           HISTORY_FILE_NAME,
+                      HISTORY_HEADER,   line,
+                      APPEND_TIME_MS,   learn ? note_earlier_line : nullptr,
+                      &session.earlier, sizeof session.earlier};
+  // A worker still held by the disk (this one wouldn't be answered either),
+  // or none to be had.
+  if (!record_append_start(job)) {
+    if (record_append_held()) return note_timed_out();
+    return note_unsaved(FileError::failed, folder);
   }
-  ++session.failed;
-  session.last_error = error;
+  session.appending = true;
+  session.appending_level = level;
+  session.appending_total = game.total;
+  session.learning = session.learning || learn;
 }
 
 std::string history_summary_text() {
+  settle();
   return records_beaten() + games_not_saved();
 }
 
 void history_reset() {
+  settle();
   Edition edition = session.edition;
   session = SessionRecord{};
   session.edition = edition;

@@ -19,6 +19,7 @@ constexpr char SEPARATOR = ',';
 constexpr int FIRST_YEAR = 1970, LAST_YEAR = 9999;
 constexpr int LAST_HOUR = 23, LAST_MINUTE = 59, LAST_SECOND = 60;  // a leap second
 constexpr int MINUTES_PER_HOUR = 60;
+constexpr int LAST_OFFSET = LAST_HOUR * MINUTES_PER_HOUR + LAST_MINUTE;
 
 bool is_leap(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -95,13 +96,10 @@ bool take_when(Reader& r, LocalTime* t) {
   if (!east && !take_char(r, '-')) return false;
   if (!take_fixed(r, 2, &offset_hours) || !take_char(r, ':') || !take_fixed(r, 2, &offset_minutes))
     return false;
-  if (t->year < FIRST_YEAR || t->year > LAST_YEAR || t->month < 1 || t->month > 12 || t->day < 1 ||
-      t->day > days_in_month(t->year, t->month) || t->hour > LAST_HOUR || t->minute > LAST_MINUTE ||
-      t->second > LAST_SECOND || offset_hours > LAST_HOUR || offset_minutes > LAST_MINUTE)
-    return false;
+  if (offset_minutes > LAST_MINUTE) return false;
   int offset = offset_hours * MINUTES_PER_HOUR + offset_minutes;
   t->utc_offset_minutes = east ? offset : -offset;
-  return true;
+  return history_time_fits(*t);
 }
 
 bool take_edition(Reader& r, Edition* edition) {
@@ -163,6 +161,14 @@ bool is_consistent(const GameRecord& g) {
 }
 
 }  // namespace
+
+bool history_time_fits(const LocalTime& t) {
+  int offset = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
+  return t.year >= FIRST_YEAR && t.year <= LAST_YEAR && t.month >= 1 && t.month <= 12 &&
+         t.day >= 1 && t.day <= days_in_month(t.year, t.month) && t.hour >= 0 &&
+         t.hour <= LAST_HOUR && t.minute >= 0 && t.minute <= LAST_MINUTE && t.second >= 0 &&
+         t.second <= LAST_SECOND && offset <= LAST_OFFSET;
+}
 
 const char* edition_name(Edition edition) {
   auto i = static_cast<int>(edition);

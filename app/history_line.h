@@ -39,6 +39,11 @@ GameRecord game_record(const char* const* proposed, const char* const* answers, 
                        uint8_t first_length, uint8_t max_length, uint8_t level, Edition edition,
                        const LocalTime& when);
 
+// The time can be written on a line that reads back: a date of the years
+// 1970 to 9999 and an offset from UTC of less than a day. The writer refuses
+// any other (a clock that is wrong), so the reader takes every line written.
+bool history_time_fits(const LocalTime& t);
+
 // The line, without a newline, into out (room for cap bytes with the
 // terminator); its length.
 std::size_t format_history_line(const GameRecord& record, char* out, std::size_t cap);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/history.h"
 #include "app/settings.h"
 #include "platform/locale_text.h"
@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::size_t PATH_CAP = 4096;
+constexpr const char* BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr int DAY_KEY_YEAR = 10000, DAY_KEY_MONTH = 100;
 
 // The tables' columns: the date, the level and the edition left-aligned,
@@ -65,6 +66,8 @@ constexpr const char* EXPORT_SKIPPED_MANY =
 constexpr const char* NO_STATE_FOLDER =
     "memorilux: no se sabe dónde está el historial: ni XDG_STATE_HOME ni HOME dicen la carpeta "
     "personal.\n";
+constexpr const char* PATH_TOO_LONG =
+    "memorilux: la ruta del historial es más larga de lo que admite el sistema.\n";
 constexpr const char* CANNOT_READ = "memorilux: no se puede leer el historial ";
 
 void append_format(std::string& out, const char* format, ...) {
@@ -83,7 +86,13 @@ std::string padded(const char* text, int width) {
   return s;
 }
 
+// The header, also after a byte order mark (a spreadsheet's save adds one).
 bool is_header(const char* line, std::size_t length) {
+  std::size_t mark = std::strlen(BYTE_ORDER_MARK);
+  if (length >= mark && std::memcmp(line, BYTE_ORDER_MARK, mark) == 0) {
+    line += mark;
+    length -= mark;
+  }
   std::size_t n = std::strlen(HISTORY_HEADER);
   return (length == n || (length == n + 1 && line[n] == '\r')) &&
          std::memcmp(line, HISTORY_HEADER, n) == 0;
@@ -170,11 +179,11 @@ void add_count(std::string& out, long count, const char* one, const char* many) 
     append_format(out, many, count);
 }
 
-const char* read_failure(RecordFileError error) {
+const char* read_failure(FileError error) {
   switch (error) {
-    case RecordFileError::not_regular:
+    case FileError::not_regular:
       return "no es un fichero normal";
-    case RecordFileError::no_permission:
+    case FileError::no_permission:
       return "no hay permiso para leerlo";
     default:
       return "falló la lectura";
@@ -263,15 +272,15 @@ std::string history_report(const HistoryTally& tally, ChartStyle style) {
 namespace {
 
 // With no record the export is the header alone, and says why on err.
-RecordFileError print_export(const char* path, std::FILE* out, std::FILE* err) {
+FileError print_export(const char* path, std::FILE* out, std::FILE* err) {
   Export e{out};
-  RecordFileError error = record_file_read(path, -1, export_line, &e);
-  if (error == RecordFileError::missing) {
+  FileError error = record_file_read(path, -1, export_line, &e);
+  if (error == FileError::missing) {
     write_header(e);
     put_locale_text(err, NO_RECORD);
-    return RecordFileError::none;
+    return FileError::none;
   }
-  if (error == RecordFileError::none) write_header(e);
+  if (error == FileError::none) write_header(e);
   if (e.skipped > 0) {
     std::string note;
     add_count(note, e.skipped, EXPORT_SKIPPED_ONE, EXPORT_SKIPPED_MANY);
@@ -280,14 +289,14 @@ RecordFileError print_export(const char* path, std::FILE* out, std::FILE* err) {
   return error;
 }
 
-RecordFileError print_report(const char* path, std::FILE* out) {
+FileError print_report(const char* path, std::FILE* out) {
   HistoryTally tally;
-  RecordFileError error = record_file_read(path, -1, tally_line, &tally);
-  if (error == RecordFileError::missing) {
+  FileError error = record_file_read(path, -1, tally_line, &tally);
+  if (error == FileError::missing) {
     put_locale_text(out, NO_RECORD);
-    return RecordFileError::none;
+    return FileError::none;
   }
-  if (error != RecordFileError::none) return error;
+  if (error != FileError::none) return error;
   bool utf8 = text_charset_of_locale() == TextCharset::utf8;
   put_text(out, history_report(tally, utf8 ? ChartStyle::blocks : ChartStyle::plain));
   return error;
@@ -297,13 +306,14 @@ RecordFileError print_report(const char* path, std::FILE* out) {
 
 int print_history(HistoryView view, std::FILE* out, std::FILE* err) {
   char path[PATH_CAP];
-  if (!history_file_path(path, sizeof path)) {
-    put_locale_text(err, NO_STATE_FOLDER);
+  FileError where = history_file_path(path, sizeof path);
+  if (where != FileError::none) {
+    put_locale_text(err, where == FileError::name_too_long ? PATH_TOO_LONG : NO_STATE_FOLDER);
     return EXIT_CANNOT_START;
   }
-  RecordFileError error =
+  FileError error =
       view == HistoryView::csv ? print_export(path, out, err) : print_report(path, out);
-  if (error == RecordFileError::none) return EXIT_NORMAL;
+  if (error == FileError::none) return EXIT_NORMAL;
   put_text(err, CANNOT_READ + std::string(path) + ": " + read_failure(error) + ".\n");
   return EXIT_CANNOT_START;
 }

@@ -14,6 +14,29 @@ constexpr const char* SUMMARY_FORMAT =
     "Partidas: %d. Mejor total: %d %s. Número más largo acertado: %d %s.\n";
 constexpr int SUMMARY_CAP = 128;
 
+constexpr unsigned char FIRST_PRINTABLE = 0x20, DELETE = 0x7F;
+
+// The text with each control character written out (\n, \t, \x1b...), so
+// that a path holding one can't split the line or reach the terminal.
+std::string with_controls_shown(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= FIRST_PRINTABLE && byte != DELETE) {
+      shown += c;
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
 // Spanish counts 1 and -1 in the singular, every other number in the plural.
 const char* counted(int n, const char* one, const char* many) {
   return n == 1 || n == -1 ? one : many;
@@ -49,7 +72,7 @@ std::string session_summary_text() {
   // What the record has to say goes on the same line, before its newline.
   std::string text = line;
   std::size_t end = text.back() == '\n' ? text.size() - 1 : text.size();
-  text.insert(end, history_summary_text());
+  text.insert(end, with_controls_shown(history_summary_text()));
   return text;
 }
 

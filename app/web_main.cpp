@@ -43,10 +43,11 @@ int main() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_history_report() {
   char path[4096];
   HistoryTally tally;
-  RecordFileError error = RecordFileError::failed;
-  if (history_file_path(path, sizeof path)) error = record_file_read(path, -1, tally_line, &tally);
+  FileError error = FileError::failed;
+  if (history_file_path(path, sizeof path) == FileError::none)
+    error = record_file_read(path, -1, tally_line, &tally);
   report_games = tally.games;
-  report = error == RecordFileError::none || error == RecordFileError::missing
+  report = error == FileError::none || error == FileError::missing
                ? history_report(tally, ChartStyle::blocks)
                : std::string();
   return report.c_str();

@@ -12,8 +12,8 @@
 # the whole page in one file, for opening from the disk.
 file(MAKE_DIRECTORY ${PAGE})
 cmake_path(REPLACE_EXTENSION PROGRAM LAST_ONLY .wasm OUTPUT_VARIABLE wasm)
-set(script_parts page.js picture.js keys.js sound.js files.js record.js fit.js phone_keyboard.js
-                 touch_keys.js)
+set(script_parts page.js picture.js keys.js sound.js files.js record.js reader.js focus.js motion.js
+                 fit.js phone_keyboard.js touch_keys.js)
 set(script "'use strict';\n(() => {\n")
 foreach(part IN LISTS script_parts)
   file(READ ${SOURCE}/${part} text)

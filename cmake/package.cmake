@@ -28,7 +28,6 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${MEMORILUX_DEBIAN_REVISION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.com/memorilux)
 # Depends and Recommends come from the staging script's dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 

@@ -9,14 +9,23 @@ set(MEMORILUX_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "The folder the page 
 # that the page has its own way of keeping.
 folder_library(platform_web platform/web)
 target_link_libraries(platform_web PUBLIC ${PAGE_DEVICE_LINKS})
+# The screen's reader runs once a screen changed: built for size, not speed.
+target_compile_options(platform_web_pure PRIVATE -Oz)
 
 # The program's waits suspend it on the page's promises (ASYNCIFY). What the
 # page calls in the program is marked where it is defined (EMSCRIPTEN_KEEPALIVE),
 # and emscripten exports those and main alone. Files are
 # the page's own, so emscripten's file system stays out; the memory is fixed,
 # so the page's views of it stay valid.
+# ASYNCIFY makes every function that may reach a wait, an indirect call
+# included, able to suspend, at a cost in size; those of
+# asyncify-never-suspends.json make indirect calls that never wait
+# (operator new's handler, none being set; the screen's reader's tests of a
+# cell), so neither they nor their callers pay it: an eighth of the
+# WebAssembly with the screen's reader.
 set(PAGE_LINK_OPTIONS
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sFILESYSTEM=0 -sENVIRONMENT=web
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
+    -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify-never-suspends.json -sFILESYSTEM=0 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency
     -sINITIAL_MEMORY=16777216 -sALLOW_MEMORY_GROWTH=0)
 
@@ -29,6 +38,8 @@ target_link_options(memorilux PRIVATE ${PAGE_LINK_OPTIONS})
 add_executable(memorilux_single_file app/web_main.cpp)
 target_link_libraries(memorilux_single_file PRIVATE app platform_web)
 target_link_options(memorilux_single_file PRIVATE ${PAGE_LINK_OPTIONS} -sSINGLE_FILE)
+set_property(TARGET memorilux memorilux_single_file APPEND PROPERTY LINK_DEPENDS
+             ${PROJECT_SOURCE_DIR}/cmake/asyncify-never-suspends.json)
 
 # The page's folder: its files, the icons, the program, and a service worker
 # that keeps them all for the page to open offline, named by their contents.

@@ -1,10 +1,11 @@
 // The seam between the screen model and the world: the record a device fills
 // in. The terminal device (platform/terminal) shows the model on a real
 // terminal; the window device (platform/window, a module loaded only when
-// wanted) shows it as the VGA's text mode in a window; the scripted device
-// (platform/scripted) plays keys from a queue on a virtual clock for tests.
-// Nothing above the platform can tell them apart: the program's entry opens
-// one, which installs itself here.
+// wanted) shows it as the VGA's text mode in a window; the page's device
+// (platform/web, in the page's build alone) shows it the same way on a web
+// page's canvas; the scripted device (platform/scripted) plays keys from a
+// queue on a virtual clock for tests. Nothing above the platform can tell
+// them apart: the program's entry opens one, which installs itself here.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/record_file.h"
+// The longest line a record file takes, without its newline.
+inline constexpr std::size_t RECORD_LINE_MAX = 511;
 
 // Room for what one append adds: the header, a newline for a cut last line,
 // the line, and their newlines.
@@ -30,6 +31,11 @@ bool record_append_path(const char* folder, const char* name, const char* header
 // RECORD_APPEND_CAP) and answers its length.
 std::size_t record_append_bytes(int64_t size, char last, const char* header, const char* line,
                                 char* out);
+
+// Called for each line of a record, in order, without its newline (the last
+// one also when it has none). A line longer than RECORD_LINE_MAX comes cut to
+// that length, with whole false.
+using RecordLineHandler = void (*)(void* context, const char* line, std::size_t length, bool whole);
 
 // The line being read back: its bytes so far, and whether some did not fit.
 struct RecordLineSplitter {

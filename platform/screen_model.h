@@ -1,6 +1,6 @@
 // The in-memory 80x25 text screen: the one truth that every drawing operation
-// changes and that a device shows (the terminal, the window) or lets tests
-// read (the scripted device).
+// changes and that a device shows (the terminal, the window, the page) or
+// lets tests read (the scripted device).
 #pragma once
 
 #include <cstdint>

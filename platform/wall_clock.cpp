@@ -9,10 +9,14 @@ constexpr int SECONDS_PER_MINUTE = 60;
 
 bool local_time_now(LocalTime* out) {
   timespec now{};
-  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  return clock_gettime(CLOCK_REALTIME, &now) == 0 && local_time_at(now.tv_sec, out);
+}
+
+bool local_time_at(int64_t seconds, LocalTime* out) {
+  auto instant = static_cast<time_t>(seconds);
   tzset();
   tm local{};
-  if (!localtime_r(&now.tv_sec, &local)) return false;
+  if (!localtime_r(&instant, &local)) return false;
   *out = LocalTime{local.tm_year + FIRST_YEAR,
                    local.tm_mon + 1,
                    local.tm_mday,

@@ -50,6 +50,8 @@ uint32_t ticks_between(uint32_t then, uint32_t now) {
 
 }  // namespace
 
+// The console gives an extended key in two reads, 0 and then its scan code,
+// as the PC's did: the key's code joins them.
 KeyCode read_key() {
   int c1 = keyboard_read_char();
   KeyCode code = static_cast<KeyCode>(c1 != 0 ? c1 : EXTENDED_KEY_BASE + keyboard_read_char());

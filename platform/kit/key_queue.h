@@ -1,6 +1,6 @@
 // The keys a device has read but the program has not yet asked for, oldest
 // first. Each real device keeps one: the terminal fills it from the bytes it
-// decodes, the window from its key events.
+// decodes, the window and the page from their key events.
 //
 // It is bounded, and a device keeps to one of two ways when it fills:
 // - A device whose input can wait where it is (the terminal's bytes in the
@@ -8,7 +8,8 @@
 //   key_queue_room first and pushes with key_queue_push, so nothing typed is
 //   ever dropped.
 // - A device that must take its input to stay responsive (a window: closing,
-//   mapping and quitting come in the same stream as its keys) pushes with
+//   mapping and quitting come in the same stream as its keys; a page, whose
+//   events can't wait) pushes with
 //   key_queue_push_refusing. The keys that find no room become one
 //   KEY_DROPPED at the place where they were lost, which every prompt refuses
 //   as it refuses any key it doesn't take: the player hears that keys were

@@ -1,5 +1,5 @@
 // Five of the Device record's functions, written once for the real devices
-// (the terminal, the window): read_key, key_waiting, tone_start, tone_stop
+// (the terminal, the window, the page): read_key, key_waiting, tone_start, tone_stop
 // and delay_ms. A device describes how it waits (device_waits.h), how long
 // its key-waiting test may wait and how it sounds a tone, binds that when it
 // opens, and puts these functions in its Device record.

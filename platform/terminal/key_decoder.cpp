@@ -45,7 +45,7 @@ constexpr unsigned char NUMBER_FINALS[] = {'~', '$', '^', '@'};
 
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
 constexpr unsigned char LINUX_F_FIRST = 'A', LINUX_F_LAST = 'E';
-constexpr KeyCode LINUX_F_KEYS[] = {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5};
+constexpr int LINUX_F_FIRST_NUMBER = 1;  // CSI [ A is F1
 
 // Parameters above this can't name a key; the cap keeps the sum from overflowing.
 constexpr int PARAMETER_LIMIT = 1000;
@@ -89,36 +89,68 @@ int find_keypad(unsigned char final_byte) {
   return SWALLOWED;
 }
 
-// The first parameter of a sequence whose parameters are digits and ';' only
-// ("" gives 0, "1;5" gives 1), or -1 for any other form (private or colon
-// parameters belong to terminal replies, never to keys).
-int first_parameter(const unsigned char* p, int length) {
-  int value = 0;
-  bool in_first = true;
+// The first two parameters of a sequence whose parameters are digits and
+// ';' only ("" gives none, "1;5" gives 1 and 5); false for any other form
+// (private or colon parameters belong to terminal replies, never to keys).
+struct Parameters {
+  int count;
+  int values[2];
+};
+
+bool read_parameters(const unsigned char* p, int length, Parameters& out) {
+  out = Parameters{0, {0, 0}};
   for (int i = 0; i < length; ++i) {
     if (p[i] == ';') {
-      in_first = false;
+      if (out.count == 0) out.count = 1;  // an empty first parameter
+      ++out.count;
     } else if (p[i] < '0' || p[i] > '9') {
-      return -1;
-    } else if (in_first && value < PARAMETER_LIMIT) {
-      value = value * 10 + (p[i] - '0');
+      return false;
+    } else {
+      if (out.count == 0) out.count = 1;
+      int at = out.count - 1;
+      if (at < 2 && out.values[at] < PARAMETER_LIMIT)
+        out.values[at] = out.values[at] * 10 + (p[i] - '0');
     }
   }
-  return value;
+  return true;
 }
 
-int decode_csi(const unsigned char* params, int length, unsigned char final_byte) {
-  int first = first_parameter(params, length);
-  if (first < 0) return SWALLOWED;
-  if (is_number_final(final_byte)) return key_for_number(first);
-  if (first > 1) return SWALLOWED;
-  return key_for_letter(final_byte);
+// xterm's modifier parameter: 1 plus the modifiers' bits.
+PcModifiers modifiers_of(int parameter) {
+  return key_modifiers(parameter > 1 ? parameter - 1 : 0);
 }
 
-int decode_ss3(const unsigned char* params, int length, unsigned char final_byte) {
-  if (first_parameter(params, length) < 0) return SWALLOWED;
-  int code = key_for_letter(final_byte);
-  return code != SWALLOWED ? code : find_keypad(final_byte);
+// rxvt's finals after a number: Shift, Ctrl, or both.
+PcModifiers rxvt_modifiers(unsigned char final_byte) {
+  return PcModifiers{final_byte == '$' || final_byte == '@', final_byte == '^' || final_byte == '@',
+                     false};
+}
+
+// The modifiers, with Alt where an Esc came before the sequence.
+PcModifiers with_alt(PcModifiers held, bool alt) {
+  held.alt = held.alt || alt;
+  return held;
+}
+
+int decode_csi(const unsigned char* params, int length, unsigned char final_byte, bool alt) {
+  Parameters p;
+  if (!read_parameters(params, length, p)) return SWALLOWED;
+  if (final_byte == '~')
+    return key_for_number(p.values[0], with_alt(modifiers_of(p.values[1]), alt));
+  if (is_number_final(final_byte))
+    return key_for_number(p.values[0], with_alt(rxvt_modifiers(final_byte), alt));
+  if (p.values[0] > 1) return SWALLOWED;
+  return key_for_letter(final_byte, false, with_alt(modifiers_of(p.values[1]), alt));
+}
+
+// Old xterms put the modifier parameter alone after SS3 ("Esc O 5 A"). The
+// keypad's characters have no Alt form.
+int decode_ss3(const unsigned char* params, int length, unsigned char final_byte, bool alt) {
+  Parameters p;
+  if (!read_parameters(params, length, p)) return SWALLOWED;
+  int modifier = p.count >= 2 ? p.values[1] : p.values[0];
+  int code = key_for_letter(final_byte, true, with_alt(modifiers_of(modifier), alt));
+  return code != SWALLOWED || alt ? code : find_keypad(final_byte);
 }
 
 // What the bytes of an escape sequence (s[0] is Esc) come to so far.
@@ -130,12 +162,15 @@ struct Verdict {
 
 constexpr Verdict INCOMPLETE = {false, SWALLOWED, 0};
 
-Verdict classify_csi(const unsigned char* s, int n, bool protocol) {
+// alt: an Esc came before the sequence, as rxvt sends Alt with a key.
+Verdict classify_csi(const unsigned char* s, int n, bool protocol, bool alt) {
   if (n == 2) return INCOMPLETE;
   if (s[2] == CSI_INTRODUCER) {
     if (n == 3) return INCOMPLETE;
-    if (s[3] >= LINUX_F_FIRST && s[3] <= LINUX_F_LAST)
-      return {true, LINUX_F_KEYS[s[3] - LINUX_F_FIRST], 4};
+    if (s[3] >= LINUX_F_FIRST && s[3] <= LINUX_F_LAST) {
+      PcKey key = pc_function_key(s[3] - LINUX_F_FIRST + LINUX_F_FIRST_NUMBER);
+      return {true, pc_key_code(key, PcModifiers{false, false, alt}), 4};
+    }
     return is_final(s[3]) ? Verdict{true, SWALLOWED, 4} : Verdict{true, SWALLOWED, 3};
   }
   for (int i = 2; i < n; ++i) {
@@ -143,17 +178,17 @@ Verdict classify_csi(const unsigned char* s, int n, bool protocol) {
     if (c == RXVT_SHIFT_FINAL && !is_one_number(s + 2, i - 2)) continue;
     if (c == MOUSE_FINAL && i == 2) return {true, MOUSE, 3};
     if (is_final(c) && key_report_is_one(s + 2, i - 2, c, protocol)) return {true, REPORT, i + 1};
-    if (is_final(c) || is_number_final(c)) return {true, decode_csi(s + 2, i - 2, c), i + 1};
+    if (is_final(c) || is_number_final(c)) return {true, decode_csi(s + 2, i - 2, c, alt), i + 1};
     if (!is_parameter(c) && !is_intermediate(c)) return {true, SWALLOWED, i};
   }
   return INCOMPLETE;
 }
 
-Verdict classify_ss3(const unsigned char* s, int n) {
+Verdict classify_ss3(const unsigned char* s, int n, bool alt) {
   for (int i = 2; i < n; ++i) {
     unsigned char c = s[i];
     if ((c >= '0' && c <= '9') || c == ';') continue;
-    if (is_final(c)) return {true, decode_ss3(s + 2, i - 2, c), i + 1};
+    if (is_final(c)) return {true, decode_ss3(s + 2, i - 2, c, alt), i + 1};
     return {true, SWALLOWED, i};
   }
   return INCOMPLETE;
@@ -162,8 +197,21 @@ Verdict classify_ss3(const unsigned char* s, int n) {
 Verdict classify_escape(const unsigned char* s, int n, bool protocol) {
   if (n == 1) return INCOMPLETE;
   unsigned char b = s[1];
-  if (b == CSI_INTRODUCER) return classify_csi(s, n, protocol);
-  if (b == SS3_INTRODUCER) return classify_ss3(s, n);
+  if (b == CSI_INTRODUCER) return classify_csi(s, n, protocol, false);
+  if (b == SS3_INTRODUCER) return classify_ss3(s, n, false);
+  // rxvt sends Alt with a cursor, editing or function key as Esc before the
+  // key's sequence; before anything else a second Esc is a key of its own.
+  if (b == ESC) {
+    if (n == 2) return INCOMPLETE;
+    Verdict key = INCOMPLETE;
+    if (s[2] == CSI_INTRODUCER) key = classify_csi(s + 1, n - 1, protocol, true);
+    if (s[2] == SS3_INTRODUCER) key = classify_ss3(s + 1, n - 1, true);
+    if (s[2] == CSI_INTRODUCER || s[2] == SS3_INTRODUCER) {
+      if (!key.complete) return INCOMPLETE;
+      if (key.code > 0) return {true, key.code, key.used + 1};
+    }
+    return {true, KEY_ESC, 1};
+  }
   if (b == OSC_INTRODUCER || b == APC_INTRODUCER || b == PM_INTRODUCER || b == DCS_INTRODUCER) {
     if (n == 2) return INCOMPLETE;
     bool dcs_start = is_parameter(s[2]) || is_intermediate(s[2]);
@@ -275,6 +323,11 @@ void resolve_escape(KeyDecoder& d, bool timed_out, Output& o) {
   Verdict v = classify_escape(d.pending, d.pending_length, d.protocol);
   if (v.complete) {
     settle(d, v, o);
+  } else if (timed_out && d.pending_length >= 2 && d.pending[1] == ESC) {
+    // An Esc before what may have begun a key's sequence: a key of its own.
+    emit(o, KEY_ESC);
+    std::memmove(d.pending, d.pending + 1, --d.pending_length);
+    resolve_escape(d, true, o);
   } else if (timed_out) {
     // Esc alone, or with the one byte an Alt key sends (Esc P, Esc O).
     if (d.pending_length == 1) emit(o, KEY_ESC);

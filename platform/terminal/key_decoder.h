@@ -7,11 +7,12 @@
 //
 // What it understands: the cursor, editing and function keys as xterm,
 // tmux/screen, rxvt and the Linux console send them (CSI n ~, CSI/SS3 letters,
-// CSI [ A-E, keypad in application mode), with their modifiers dropped (Ctrl-
-// Right is Right); Esc with a letter or digit as the PC's Alt key; typed UTF-8
-// converted to code page 437. Every code it gives lies in 1..KEY_CODE_MAX: a
-// character code page 437 lacks is KEY_UNMAPPABLE, and so is each broken piece
-// of invalid UTF-8; a sequence it doesn't know is swallowed whole.
+// CSI [ A-E, keypad in application mode), with the modifiers they report
+// giving the PC's codes (Ctrl-Right its own, Shift-Right Right's); Esc with a
+// letter or digit, or before a key's sequence (rxvt's Alt with a cursor or
+// function key), as the PC's Alt key; typed UTF-8 converted to code page 437. Every code it gives
+// lies in 1..KEY_CODE_MAX: a character code page 437 lacks is KEY_UNMAPPABLE, and so is each broken
+// piece of invalid UTF-8; a sequence it doesn't know is swallowed whole.
 //
 // The terminal's replies and reports nobody asked for type nothing either:
 // mouse reports in every encoding, mode and other private replies ("CSI ?",

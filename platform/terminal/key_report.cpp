@@ -16,7 +16,7 @@ constexpr char REPORT_LETTERS[] = "ABCDEFHPQRS";
 // Modifiers are 1 + these bits; the key is the unshifted character or one of
 // the protocol's own numbers.
 constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4, MOD_SUPER = 8, MOD_HYPER = 16,
-              MOD_META = 32, MOD_CAPS_LOCK = 64;
+              MOD_META = 32, MOD_CAPS_LOCK = 64, MOD_NUM_LOCK = 128;
 constexpr int EVENT_PRESS = 1, EVENT_RELEASE = 3;
 constexpr int REPORT_FIELDS = 3;  // key, modifiers, text
 constexpr int REPORT_SUBFIELDS = KEY_REPORT_TEXT_MAX;
@@ -26,21 +26,27 @@ constexpr int KEY_CAPS_LOCK = 57358;
 
 struct NumberKey {
   int number;
-  int code;
+  PcKey key;
 };
 
 // Keys reported by number with a 'u' that are no characters. The keypad's
 // navigation keys are the keys they stand for, as terminals send them otherwise.
 constexpr NumberKey REPORT_KEYS[] = {
-    {27, KEY_ESC},     {13, KEY_ENTER},    {9, KEY_TAB},      {127, KEY_BACKSPACE},
-    {57417, KEY_LEFT}, {57418, KEY_RIGHT}, {57419, KEY_UP},   {57420, KEY_DOWN},
-    {57421, KEY_PGUP}, {57422, KEY_PGDN},  {57423, KEY_HOME}, {57424, KEY_END},
-    {57425, KEY_INS},  {57426, KEY_DEL},
+    {27, PcKey::escape},       {13, PcKey::enter},   {9, PcKey::tab},
+    {127, PcKey::backspace},   {57417, PcKey::left}, {57418, PcKey::right},
+    {57419, PcKey::up},        {57420, PcKey::down}, {57421, PcKey::page_up},
+    {57422, PcKey::page_down}, {57423, PcKey::home}, {57424, PcKey::end},
+    {57425, PcKey::insert},    {57426, PcKey::del},
 };
 
 // The keypad's character keys (KP_0 onwards): their characters, unless the
 // report brings the text the keyboard layout gives them.
 constexpr int KEYPAD_FIRST = 57399;
+// The keypad's keys as the cursor keys printed on them, reported so while
+// Num Lock is off (KP_Left onwards, KP_Begin last): the characters under them.
+constexpr int KEYPAD_CURSOR_FIRST = 57417;
+constexpr char KEYPAD_CURSOR_CHARACTERS[] = "468293710.5";
+constexpr int KEYPAD_CURSOR_COUNT = static_cast<int>(sizeof KEYPAD_CURSOR_CHARACTERS) - 1;
 constexpr char KEYPAD_CHARACTERS[] = "0123456789./*-+\r=,";
 constexpr int KEYPAD_COUNT = static_cast<int>(sizeof KEYPAD_CHARACTERS) - 1;
 
@@ -63,6 +69,15 @@ struct CasePair {
 };
 constexpr CasePair CASE_PAIRS[] = {{U'ñ', U'Ñ'}, {U'ç', U'Ç'}, {U'ä', U'Ä'}, {U'å', U'Å'},
                                    {U'é', U'É'}, {U'æ', U'Æ'}, {U'ö', U'Ö'}, {U'ü', U'Ü'}};
+
+// The symbol keys of Spanish keyboards beyond ASCII, with what Shift gives
+// on them (Spain's ¡ and º, Latin America's ¿), for a terminal that reports
+// such a key with Shift but neither its text nor its shifted key (kitty 0.26
+// tells neither for any key beyond ASCII).
+struct ShiftedSymbol {
+  char32_t key, shifted;
+};
+constexpr ShiftedSymbol SHIFTED_SYMBOLS[] = {{U'¡', U'¿'}, {U'º', U'ª'}, {U'¿', U'¡'}};
 
 struct Output {
   int* codes;
@@ -122,6 +137,13 @@ int capital_of(int key) {
   return 0;
 }
 
+// What Shift gives on a key the report names without its shifted key.
+int shifted_of(int key) {
+  for (const ShiftedSymbol& s : SHIFTED_SYMBOLS)
+    if (static_cast<int>(s.key) == key) return static_cast<int>(s.shifted);
+  return key;
+}
+
 // Ctrl with a character key, as the byte terminals send for it.
 int control_key(int key) {
   for (const ControlKey& k : CONTROL_KEYS)
@@ -168,34 +190,39 @@ void emit_character_key(const KeyReport& r, Output& o) {
     return;
   }
   // No text told: the character follows from the key, Shift and Caps Lock.
-  int c = shift && r.shifted ? r.shifted : r.key;
+  int c = !shift ? r.key : r.shifted ? r.shifted : shifted_of(r.key);
   if (int capital = capital_of(r.key)) c = shift != caps_lock ? capital : r.key;
   if (c > 0) emit(o, key_for_character(static_cast<char32_t>(c)));
 }
 
-int find_number(int number) {
+PcKey find_number(int number) {
   for (const NumberKey& k : REPORT_KEYS)
-    if (k.number == number) return k.code;
-  return 0;
+    if (k.number == number) return k.key;
+  return PcKey::none;
 }
 
-// A press's code or codes. Keys that type no character drop their modifiers
-// as the legacy sequences do, Shift-Tab aside.
+// A press's code or codes. Keys that type no character give the PC's code
+// for the key with the modifiers reported.
 void emit_press(const KeyReport& r, Output& o) {
+  PcModifiers held = key_modifiers(r.modifiers);
   if (r.final_byte == TILDE_FINAL) {
-    emit(o, key_for_number(r.key));
+    emit(o, key_for_number(r.key, held));
     return;
   }
   if (r.final_byte != REPORT_FINAL) {
-    emit(o, r.key == 1 ? key_for_letter(r.final_byte) : 0);
+    emit(o, r.key == 1 ? key_for_letter(r.final_byte, false, held) : 0);
     return;
   }
-  if (r.key == '\t' && (r.modifiers & MOD_SHIFT)) {
-    emit(o, KEY_SHIFT_TAB);
+  // Shift reverses Num Lock on the PC: with the lock off, the keypad's digit.
+  bool cursor_key_of_keypad =
+      r.key >= KEYPAD_CURSOR_FIRST && r.key < KEYPAD_CURSOR_FIRST + KEYPAD_CURSOR_COUNT;
+  int others = MOD_ALT | MOD_CTRL | MOD_SUPER | MOD_HYPER | MOD_META | MOD_NUM_LOCK;
+  if (cursor_key_of_keypad && (r.modifiers & MOD_SHIFT) && !(r.modifiers & others)) {
+    emit(o, KEYPAD_CURSOR_CHARACTERS[r.key - KEYPAD_CURSOR_FIRST]);
     return;
   }
-  if (int code = find_number(r.key)) {
-    emit(o, code);
+  if (PcKey key = find_number(r.key); key != PcKey::none) {
+    emit(o, pc_key_code(key, held));
     return;
   }
   if (r.key >= KEYPAD_FIRST && r.key < KEYPAD_FIRST + KEYPAD_COUNT) {

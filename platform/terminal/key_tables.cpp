@@ -6,39 +6,45 @@
 namespace {
 
 constexpr unsigned char DEL = 0x7F;
-constexpr unsigned char LINE_FEED = '\n';
+constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4;
+constexpr unsigned char BACK_TAB_FINAL = 'Z';  // Shift-Tab
 
 struct FinalKey {
   unsigned char final_byte;
-  int code;
+  PcKey key;
 };
 
-// Lower-case arrows are rxvt's shifted (CSI) and Ctrl (SS3) ones.
 constexpr FinalKey LETTER_KEYS[] = {
-    {'A', KEY_UP},        {'B', KEY_DOWN}, {'C', KEY_RIGHT}, {'D', KEY_LEFT},  {'H', KEY_HOME},
-    {'F', KEY_END},       {'P', KEY_F1},   {'Q', KEY_F2},    {'R', KEY_F3},    {'S', KEY_F4},
-    {'Z', KEY_SHIFT_TAB}, {'a', KEY_UP},   {'b', KEY_DOWN},  {'c', KEY_RIGHT}, {'d', KEY_LEFT},
+    {'A', PcKey::up},   {'B', PcKey::down}, {'C', PcKey::right}, {'D', PcKey::left},
+    {'H', PcKey::home}, {'F', PcKey::end},  {'P', PcKey::f1},    {'Q', PcKey::f2},
+    {'R', PcKey::f3},   {'S', PcKey::f4},   {'Z', PcKey::tab},
 };
+constexpr FinalKey RXVT_ARROWS[] = {
+    {'a', PcKey::up}, {'b', PcKey::down}, {'c', PcKey::right}, {'d', PcKey::left}};
 
 struct NumberKey {
   int number;
-  int code;
+  PcKey key;
 };
 
 // rxvt's 7 and 8 for Home and End, and the old xterm/rxvt 11-14 for F1-F4.
 constexpr NumberKey NUMBER_KEYS[] = {
-    {1, KEY_HOME}, {2, KEY_INS},  {3, KEY_DEL},  {4, KEY_END},  {5, KEY_PGUP},
-    {6, KEY_PGDN}, {7, KEY_HOME}, {8, KEY_END},  {11, KEY_F1},  {12, KEY_F2},
-    {13, KEY_F3},  {14, KEY_F4},  {15, KEY_F5},  {17, KEY_F6},  {18, KEY_F7},
-    {19, KEY_F8},  {20, KEY_F9},  {21, KEY_F10}, {23, KEY_F11}, {24, KEY_F12},
+    {1, PcKey::home},    {2, PcKey::insert},    {3, PcKey::del},  {4, PcKey::end},
+    {5, PcKey::page_up}, {6, PcKey::page_down}, {7, PcKey::home}, {8, PcKey::end},
+    {11, PcKey::f1},     {12, PcKey::f2},       {13, PcKey::f3},  {14, PcKey::f4},
+    {15, PcKey::f5},     {17, PcKey::f6},       {18, PcKey::f7},  {19, PcKey::f8},
+    {20, PcKey::f9},     {21, PcKey::f10},      {23, PcKey::f11}, {24, PcKey::f12},
 };
 
 }  // namespace
 
+PcModifiers key_modifiers(int bits) {
+  return PcModifiers{(bits & MOD_SHIFT) != 0, (bits & MOD_CTRL) != 0, (bits & MOD_ALT) != 0};
+}
+
 int key_for_byte(unsigned char byte) {
   if (byte == 0) return KEY_NUL;
   if (byte == DEL) return KEY_BACKSPACE;
-  if (byte == LINE_FEED) return KEY_ENTER;
   return byte;
 }
 
@@ -54,14 +60,20 @@ int key_for_alt(unsigned char c) {
   return 0;
 }
 
-int key_for_number(int number) {
+int key_for_number(int number, PcModifiers held) {
   for (const NumberKey& k : NUMBER_KEYS)
-    if (k.number == number) return k.code;
+    if (k.number == number) return pc_key_code(k.key, held);
   return 0;
 }
 
-int key_for_letter(unsigned char final_byte) {
+int key_for_letter(unsigned char final_byte, bool after_ss3, PcModifiers held) {
+  if (final_byte == BACK_TAB_FINAL) held.shift = true;
   for (const FinalKey& k : LETTER_KEYS)
-    if (k.final_byte == final_byte) return k.code;
+    if (k.final_byte == final_byte) return pc_key_code(k.key, held);
+  for (const FinalKey& k : RXVT_ARROWS) {
+    if (k.final_byte != final_byte) continue;
+    (after_ss3 ? held.ctrl : held.shift) = true;
+    return pc_key_code(k.key, held);
+  }
   return 0;
 }

@@ -84,6 +84,7 @@ void terminal_caps_load(TerminalCaps& caps) {
   caps.cursor_default = quirks.cursor_default;
   caps.bell_tone = quirks.bell_tone;
   caps.bell_reset = quirks.bell_reset;
+  caps.smkx = quirks.keypad_transmit ? terminfo_string("smkx") : nullptr;
   caps.am = flag("am");
   caps.xenl = flag("xenl");
   caps.bce = flag("bce");

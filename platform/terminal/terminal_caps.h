@@ -37,8 +37,12 @@ struct TerminalCaps {
   const char* rmam;
   const char* smcup;  // the full-screen program's own screen, and back
   const char* rmcup;
-  const char* csr;   // scrolling region
-  const char* rmkx;  // cursor keys in normal mode (what the key decoder expects)
+  const char* csr;  // scrolling region
+  // The keypad's transmit mode on (the keys send what terminfo names, the
+  // keypad's Enter its own sequence), only where a quirk calls for it
+  // (terminal_quirks.h), and the keypad's normal mode.
+  const char* smkx;
+  const char* rmkx;
   const char* rmir;  // insert mode off
   const char* bel;
   // Not terminfo: the terminal's quirks (terminal_quirks.h), null where it

@@ -332,18 +332,19 @@ void pump_input(int timeout_ms) {
                  signal_keys_out(out, key_decoder_expire(tty.decoder, monotonic_ms(), out)));
 }
 
-// The keys the terminal description names, with the PC's codes for them.
+// The keys the terminal description names, with the PC's codes for them
+// (the keypad's Enter as it sends it in the keypad's transmit mode).
 void learn_terminfo_keys() {
   static const struct {
     const char* cap;
     KeyCode code;
   } KEYS[] = {
-      {"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT},    {"kcuf1", KEY_RIGHT},
-      {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PGUP},      {"knp", KEY_PGDN},
-      {"kich1", KEY_INS},  {"kdch1", KEY_DEL},  {"kf1", KEY_F1},        {"kf2", KEY_F2},
-      {"kf3", KEY_F3},     {"kf4", KEY_F4},     {"kf5", KEY_F5},        {"kf6", KEY_F6},
-      {"kf7", KEY_F7},     {"kf8", KEY_F8},     {"kf9", KEY_F9},        {"kf10", KEY_F10},
-      {"kf11", KEY_F11},   {"kf12", KEY_F12},   {"kcbt", KEY_SHIFT_TAB}};
+      {"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT},     {"kcuf1", KEY_RIGHT},
+      {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PGUP},       {"knp", KEY_PGDN},
+      {"kich1", KEY_INS},  {"kdch1", KEY_DEL},  {"kf1", KEY_F1},         {"kf2", KEY_F2},
+      {"kf3", KEY_F3},     {"kf4", KEY_F4},     {"kf5", KEY_F5},         {"kf6", KEY_F6},
+      {"kf7", KEY_F7},     {"kf8", KEY_F8},     {"kf9", KEY_F9},         {"kf10", KEY_F10},
+      {"kf11", KEY_F11},   {"kf12", KEY_F12},   {"kcbt", KEY_SHIFT_TAB}, {"kent", KEY_ENTER}};
   for (const auto& k : KEYS)
     if (const char* seq = terminfo_string(k.cap)) key_decoder_learn(tty.decoder, seq, k.code);
 }

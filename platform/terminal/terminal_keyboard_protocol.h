@@ -17,9 +17,10 @@
 
 inline constexpr const char* KEYBOARD_PROTOCOL_ASK = "\033[?u\033[c";
 // Flags 1 (Esc and modified keys as reports), 2 (releases and repeats),
-// 8 (every key, Caps Lock itself included) and 16 (the text a key types, so
-// that Shift and the keyboard layout give the character they give elsewhere).
-inline constexpr const char* KEYBOARD_PROTOCOL_PUSH = "\033[>27u";
+// 4 (with Shift, the shifted key too), 8 (every key, Caps Lock itself
+// included) and 16 (the text a key types, so that Shift and the keyboard
+// layout give the character they give elsewhere).
+inline constexpr const char* KEYBOARD_PROTOCOL_PUSH = "\033[>31u";
 inline constexpr const char* KEYBOARD_PROTOCOL_POP = "\033[<u";
 // Asked after the pop: its answer comes after every report the terminal sent
 // before it took the pop (keys released just after the key that ends or

@@ -566,7 +566,7 @@ void output_take_screen(TerminalOutput& out) {
   const TerminalCaps& c = *out.caps;
   put_cap(out, c.smcup);
   put_cap(out, c.enacs);
-  put_cap(out, c.rmkx);
+  put_cap(out, c.smkx ? c.smkx : c.rmkx);
   put_cap(out, c.rmir);
   put_raw(out, INPUT_REPORTS_OFF, sizeof INPUT_REPORTS_OFF - 1);
   output_forget(out);

@@ -54,8 +54,8 @@ void output_set_size(TerminalOutput& out, int rows, int cols);
 // Nothing about the terminal is known any more: the next update starts afresh.
 void output_forget(TerminalOutput& out);
 
-// Takes the terminal's full screen (its own screen where it has one, cursor
-// keys in normal mode, no scrolling region, no mouse, focus or paste reports
+// Takes the terminal's full screen (its own screen where it has one, the
+// keypad in the mode the key decoder expects, no scrolling region, no mouse, focus or paste reports
 // left on by an earlier program), then forgets.
 void output_take_screen(TerminalOutput& out);
 // The bytes that give the terminal back: attributes off, normal cursor, the

@@ -22,14 +22,20 @@ struct QuirksRow {
 constexpr QuirksRow QUIRKS[] = {
     {Match::name,
      "linux",
-     {"\033[?8c", "\033[?0c", "\033[10;%p1%d]\033[11;%p2%d]", "\033[10]\033[11]"}},
-    {Match::cursor_style, nullptr, {"\033[2 q", "\033[0 q", nullptr, nullptr}},
-    {Match::any, nullptr, {nullptr, nullptr, nullptr, nullptr}},
+     {"\033[?8c", "\033[?0c", "\033[10;%p1%d]\033[11;%p2%d]", "\033[10]\033[11]", false}},
+    {Match::cursor_style, nullptr, {"\033[2 q", "\033[0 q", nullptr, nullptr, false}},
+    {Match::any, nullptr, {nullptr, nullptr, nullptr, nullptr, false}},
 };
 
+// The families whose keypad's Enter is a line feed outside the keypad's
+// transmit mode.
+constexpr const char* KEYPAD_ENTER_AS_LINE_FEED[] = {"screen", "tmux"};
+
+// The name, or a variant of it ("linux-16color", "screen.xterm-256color").
 bool same_family(const char* name, const char* family) {
   size_t n = std::strlen(family);
-  return std::strncmp(name, family, n) == 0 && (name[n] == '\0' || name[n] == '-');
+  return std::strncmp(name, family, n) == 0 &&
+         (name[n] == '\0' || name[n] == '-' || name[n] == '.');
 }
 
 bool matches(const QuirksRow& row, const char* name, bool has_cursor_style) {
@@ -47,7 +53,14 @@ bool matches(const QuirksRow& row, const char* name, bool has_cursor_style) {
 }  // namespace
 
 TerminalQuirks terminal_quirks(const char* name, bool has_cursor_style) {
-  for (const QuirksRow& row : QUIRKS)
-    if (matches(row, name, has_cursor_style)) return row.quirks;
-  return TerminalQuirks{};
+  TerminalQuirks quirks{};
+  for (const QuirksRow& row : QUIRKS) {
+    if (matches(row, name, has_cursor_style)) {
+      quirks = row.quirks;
+      break;
+    }
+  }
+  for (const char* family : KEYPAD_ENTER_AS_LINE_FEED)
+    if (name && same_family(name, family)) quirks.keypad_transmit = true;
+  return quirks;
 }

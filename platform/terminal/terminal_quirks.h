@@ -12,6 +12,11 @@ struct TerminalQuirks {
   // ringing it, and both put back on leaving; null where the bell can't be tuned.
   const char* bell_tone;
   const char* bell_reset;
+  // The keypad is put in its transmit mode (terminfo smkx): tmux and screen
+  // send a line feed for the keypad's Enter otherwise, the byte of Ctrl+J.
+  // Elsewhere it stays in its normal mode, where it follows Num Lock (rxvt's
+  // transmit mode gives the keypad's digits whatever the lock says).
+  bool keypad_transmit;
 };
 
 // The quirks of the terminal of that terminfo name; has_cursor_style: its

@@ -20,8 +20,10 @@
 inline constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2};
 // Stop (Ctrl-Z), continued, resized.
 inline constexpr int JOB_SIGNALS[] = {SIGTSTP, SIGCONT, SIGWINCH};
-inline constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL, SIGABRT,
-                                        SIGSYS,  SIGTRAP, SIGXCPU, SIGXFSZ};
+// A file-size limit's SIGXFSZ is none of them: the record ignores it, so
+// that its write fails with EFBIG as on a full disk.
+inline constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL,
+                                        SIGABRT, SIGSYS, SIGTRAP, SIGXCPU};
 
 // Makes the pipe and installs the handlers of quit, job and fatal signals
 // (SIGPIPE ignored); false when the pipe can't be made.

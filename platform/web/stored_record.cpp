@@ -59,21 +59,21 @@ constexpr std::size_t PIECE_BYTES = 64 * 1024;
 
 struct StorageAnswer {
   const char* name;
-  RecordFileError error;
+  FileError error;
 };
 
 constexpr StorageAnswer STORAGE_ANSWERS[] = {
-    {"done", RecordFileError::none},
-    {"missing", RecordFileError::missing},        // no such record
-    {"refused", RecordFileError::no_permission},  // no storage for the page, or forbidden
-    {"full", RecordFileError::disk_full},         // the site's storage has no room left
+    {"done", FileError::none},
+    {"missing", FileError::missing},        // no such record
+    {"refused", FileError::no_permission},  // no storage for the page, or forbidden
+    {"full", FileError::disk_full},         // the site's storage has no room left
 };
 
 // Any other answer is a failure.
-RecordFileError error_of(const char* answer) {
+FileError error_of(const char* answer) {
   for (const StorageAnswer& a : STORAGE_ANSWERS)
     if (std::strcmp(answer, a.name) == 0) return a.error;
-  return RecordFileError::failed;
+  return FileError::failed;
 }
 
 struct Answer {
@@ -85,16 +85,16 @@ char piece[PIECE_BYTES];
 
 }  // namespace
 
-bool user_state_folder(char* out, std::size_t cap) {
-  if (std::strlen(STORAGE_NAME) + 1 > cap) return false;
+FileError user_state_folder(char* out, std::size_t cap) {
+  if (std::strlen(STORAGE_NAME) + 1 > cap) return FileError::name_too_long;
   std::strcpy(out, STORAGE_NAME);
-  return true;
+  return FileError::none;
 }
 
-RecordFileError record_file_append(const char* folder, const char* name, const char* header,
-                                   const char* line, int64_t* size_before) {
+FileError record_file_append(const char* folder, const char* name, const char* header,
+                             const char* line, RecordAppendNote* note) {
   char path[RECORD_PATH_CAP];
-  if (!record_append_path(folder, name, header, line, path)) return RecordFileError::failed;
+  if (!record_append_path(folder, name, header, line, path)) return FileError::failed;
   char for_empty[RECORD_APPEND_CAP + 1], for_whole[RECORD_APPEND_CAP + 1],
       for_cut[RECORD_APPEND_CAP + 1];
   for_empty[record_append_bytes(0, '\n', header, line, for_empty)] = '\0';
@@ -103,13 +103,13 @@ RecordFileError record_file_append(const char* folder, const char* name, const c
   double before = 0;
   Answer added;
   page_record_append(path, for_empty, for_whole, for_cut, &before, added.name, added.cap);
-  RecordFileError error = error_of(added.name);
-  if (error == RecordFileError::none && size_before) *size_before = static_cast<int64_t>(before);
+  FileError error = error_of(added.name);
+  if (error == FileError::none && note) note->size_before = static_cast<int64_t>(before);
   return error;
 }
 
-RecordFileError record_file_read(const char* path, int64_t limit, RecordLineHandler on_line,
-                                 void* context) {
+FileError record_file_read(const char* path, int64_t limit, RecordLineHandler on_line,
+                           void* context) {
   Answer read;
   double size = page_record_open(path, read.name, read.cap);
   if (size < 0) return error_of(read.name);
@@ -125,5 +125,5 @@ RecordFileError record_file_read(const char* path, int64_t limit, RecordLineHand
   }
   page_record_close();
   record_lines_end(splitter, on_line, context);
-  return RecordFileError::none;
+  return FileError::none;
 }

@@ -21,6 +21,8 @@
 #include "platform/vga/vga_render.h"
 #include "platform/web/pure/bar_keys.h"
 #include "platform/web/pure/caps_lock.h"
+#include "platform/web/pure/screen_meaning.h"
+#include "platform/web/pure/screen_meaning_json.h"
 #include "platform/web/pure/screen_readout.h"
 #include "platform/web/pure/web_keys.h"
 
@@ -57,6 +59,10 @@ EM_JS(void, page_prompt_keys, (const char* names, const char* takes), {
   Module.page.promptKeys(UTF8ToString(names).split('\n').slice(0, -1),
                          UTF8ToString(takes).split(' ').filter(Boolean));
 });
+// What the screen now means, and what to announce of it (a JSON object:
+// screen_meaning_json.h), for those who can't see the canvas.
+EM_JS(void, page_meaning, (const char* meaning),
+      { Module.page.meaning(JSON.parse(UTF8ToString(meaning))); });
 
 EM_JS(void, page_ended, (const char* summary), { Module.page.ended(UTF8ToString(summary)); });
 
@@ -80,6 +86,13 @@ struct Page {
   uint32_t keys_told;  // prompt_keys().changes when the page was last told them
   uint8_t readout[SCREEN_READOUT_BYTES];
   std::string readout_text;
+  // The cursor drawn steady, without its blink: the player asked the
+  // browser for less motion.
+  bool steady_cursor;
+  // The screen whose meaning the page was told last, and that meaning.
+  ScreenModel meant;
+  ScreenMeaning meaning;
+  bool meaning_told;
 };
 
 Page page;
@@ -88,12 +101,17 @@ uint64_t now_ms() {
   return static_cast<uint64_t>(emscripten_get_now());
 }
 
-bool cursor_blinks() {
-  return !cursor_is_hidden(*page.model);
-}
-
 uint64_t blink_elapsed() {
   return now_ms() - page.blink_epoch;
+}
+
+bool cursor_blinks() {
+  return !page.steady_cursor && !cursor_is_hidden(*page.model);
+}
+
+bool cursor_shown() {
+  if (cursor_is_hidden(*page.model)) return false;
+  return page.steady_cursor || cursor_blink_shown(blink_elapsed());
 }
 
 void to_rgba(const VgaRect& r) {
@@ -114,12 +132,34 @@ void tell_prompt_keys() {
   page_prompt_keys(names, bar_takes_names(told.takes));
 }
 
+// What the page reads out of a screen: its cells and where the cursor is
+// (of two lists, the one choosing holds it); not the cursor's blink.
+bool same_meant(const ScreenModel& a, const ScreenModel& b) {
+  return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0 && a.cursor_row == b.cursor_row &&
+         a.cursor_col == b.cursor_col;
+}
+
+// Tells the page what the screen means once it changed: a blink, or a
+// screen drawn again the same, costs a comparison and says nothing.
+void tell_meaning() {
+  if (page.meaning_told && same_meant(page.meant, *page.model)) return;
+  page.meant = *page.model;
+  ScreenMeaning now = screen_meaning(page.meant);
+  if (page.meaning_told && now == page.meaning) return;
+  std::string say = screen_meaning_announcement(page.meaning_told ? &page.meaning : nullptr, now);
+  page.meaning = std::move(now);
+  page.meaning_told = true;
+  page_meaning(screen_meaning_json(page.meaning, say).c_str());
+}
+
 // Draws on the canvas what changed since it was last drawn: the cells of the
-// model and the cursor's phase.
+// model and the cursor's phase; and tells the page what a new screen means,
+// while it is there to be read.
 void present() {
   tell_prompt_keys();
   if (!page.full_screen) return;
-  bool cursor_on = cursor_blinks() && cursor_blink_shown(blink_elapsed());
+  tell_meaning();
+  bool cursor_on = cursor_shown();
   VgaRect changed[VGA_MAX_RECTS];
   int count = vga_render_changes(page.shown, *page.model, cursor_on, page.pixels, changed);
   if (count == 0) return;
@@ -203,6 +243,7 @@ void web_device_open() {
   page.caps_lock = CapsLockState{};
   page.full_screen = false;
   page.keys_told = prompt_keys().changes - 1;  // the page is told them at once
+  page.meaning_told = false;
   key_queue_clear(page.keys);
   kit_device_bind(&KIT);
   device_install(&WEB_DEVICE);
@@ -264,6 +305,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void* web_alloc(int size) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_free(void* at) {
   std::free(at);
+}
+
+// The cursor drawn steady (true) or blinking: the page asks at its start and
+// whenever the player's wish for less motion changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_set_steady_cursor(bool steady) {
+  page.steady_cursor = steady;
 }
 
 // For the page's tests: the screen as the canvas shows it, as text and as

@@ -148,6 +148,9 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   for (const char* part : {"--version", "Memori.cnf", "Sonido S", "Dificultad Media", "ESC", "//",
                            "--historial=csv", "Historial S", "~/.local/state/memorilux/"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  // Esc in the answer field asks before it abandons the game.
+  EXPECT_NE(help.out.find("ESC: pregunta si abandonar la partida."), std::string::npos);
+  EXPECT_EQ(help.out.find("ESC: abandona"), std::string::npos);
   std::istringstream lines(help.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(columns(line), 79) << line;
 

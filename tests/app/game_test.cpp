@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "platform/screen_model.h"
 #include "support/app/app_fixture.h"
+#include "support/common/contract.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/memory.h"
 #include "toolkit/toolkit_state.h"
@@ -85,7 +86,7 @@ struct Player {
   }
 
   void on_number_shown(unsigned ms) {
-    if (ms != 1000) return fault("a wait of " + std::to_string(ms) + " ms");
+    if (ms != contract::NUMBER_SHOWN_MS) return fault("a wait of " + std::to_string(ms) + " ms");
     if (screen_char(WINDOW_TOP, WINDOW_LEFT) != DOUBLE_TOP_LEFT ||
         screen_char(WINDOW_BOTTOM, WINDOW_RIGHT) != DOUBLE_BOTTOM_RIGHT ||
         fg_at(WINDOW_TOP, WINDOW_LEFT) != 4)

@@ -124,3 +124,43 @@ TEST(HistoryLine, AGamesRecordComesFromItsPlays) {
   GameRecord g = game_record(proposed, answers, 7, 3, 7, 0, Edition::window, when);
   EXPECT_EQ(line_of(g), "2024-05-03T14:07:09+02:00,Baja,3,7,4,4,3,ventana");
 }
+
+// The clock at the edges of what a line holds: a time is written only when
+// it reads back as written, and every time that reads back is written. A
+// clock at the epoch in a zone west of UTC shows the last day of 1969, which
+// no line holds: it is a clock that is wrong, as one past 9999 is, and a zone
+// a day or more from UTC.
+TEST(HistoryLine, TheWriterTakesExactlyTheTimesTheReaderTakes) {
+  struct Case {
+    LocalTime when;
+    bool fits;
+  } cases[] = {
+      {{1970, 1, 1, 0, 0, 0, 0}, true},
+      {{1969, 12, 31, 19, 0, 0, -300}, false},
+      {{1969, 12, 31, 23, 59, 59, 0}, false},
+      {{9999, 12, 31, 23, 59, 60, 840}, true},
+      {{10000, 1, 1, 0, 0, 0, 0}, false},
+      {{2024, 5, 3, 14, 7, 9, 23 * 60 + 59}, true},
+      {{2024, 5, 3, 14, 7, 9, -(23 * 60 + 59)}, true},
+      {{2024, 5, 3, 14, 7, 9, 24 * 60}, false},
+      {{2024, 5, 3, 14, 7, 9, -24 * 60}, false},
+      {{2024, 5, 3, 14, 7, 9, 167 * 60}, false},
+      {{2000, 2, 29, 12, 0, 0, 0}, true},
+      {{2100, 2, 29, 12, 0, 0, 0}, false},
+      {{2024, 4, 31, 12, 0, 0, 0}, false},
+      {{2024, 13, 1, 12, 0, 0, 0}, false},
+      {{2024, 1, 1, 24, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    GameRecord game{c.when, 0, 3, 7, 7, 7, 50, Edition::terminal};
+    std::string line = line_of(game);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(history_time_fits(c.when), c.fits);
+    GameRecord back{};
+    bool read = parses(line, &back);
+    EXPECT_EQ(read, c.fits);
+    if (read) {
+      EXPECT_EQ(line_of(back), line);
+    }
+  }
+}

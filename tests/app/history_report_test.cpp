@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/command_line.h"
+#include "app/exit_status.h"
 #include "support/common/environment.h"
 #include "support/common/temp_folder.h"
 
@@ -275,6 +275,17 @@ TEST_F(HistoryReport, WhatIsNotARegularFileIsNotReadAndSaysSo) {
   std::filesystem::remove(record());
   std::filesystem::create_directories(record());
   EXPECT_EQ(print(HistoryView::report).status, EXIT_CANNOT_START);
+
+  // A link is followed, but not to a file of the kernel's.
+  std::filesystem::remove(record());
+  std::filesystem::create_symlink("/proc/self/comm", record());
+  for (HistoryView view : {HistoryView::report, HistoryView::csv}) {
+    Printed p = print(view);
+    EXPECT_EQ(p.status, EXIT_CANNOT_START);
+    EXPECT_EQ(p.out, "");
+    EXPECT_EQ(p.err, "memorilux: no se puede leer el historial " + record() +
+                         ": no es un fichero normal.\n");
+  }
 }
 
 TEST_F(HistoryReport, TheExportIsTheHeaderAndEveryLineThatReadsAsAGame) {
@@ -313,4 +324,22 @@ TEST_F(HistoryReport, WithoutXdgStateHomeTheRecordIsUnderTheHomeFolder) {
   write_file(temp.path + "/.local/state/memorilux/historial.csv",
              "2024-01-01T10:00:00+00:00,Media,1,10,1,1,0,terminal\n");
   EXPECT_EQ(print(HistoryView::report).out.rfind("Historial: 1 partida.\n", 0), 0u);
+}
+
+// A spreadsheet's save puts a byte order mark before the header: the header
+// is still the header, no line is skipped, and the export has no mark.
+TEST_F(HistoryReport, AByteOrderMarkBeforeTheHeaderIsTakenWithIt) {
+  const std::string header =
+      "fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,total,edicion";
+  const std::string game = "2024-05-01T10:00:00+02:00,Baja,3,7,6,7,42,terminal";
+  for (const char* end : {"\n", "\r\n"}) {
+    write_record("\xEF\xBB\xBF" + header + end + game + end);
+    Printed p = print(HistoryView::report);
+    EXPECT_EQ(p.status, EXIT_NORMAL);
+    EXPECT_NE(p.out.find("Historial: 1 partida.\n"), std::string::npos) << p.out;
+    EXPECT_EQ(p.out.find("saltado"), std::string::npos) << p.out;
+    p = print(HistoryView::csv);
+    EXPECT_EQ(p.out, header + "\n" + game + "\n");
+    EXPECT_EQ(p.err, "");
+  }
 }

@@ -5,15 +5,22 @@
 #include "app/history.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,7 +32,9 @@
 #include "support/app/app_fixture.h"
 #include "support/app/session.h"
 #include "support/common/child_process.h"
+#include "support/common/ci.h"
 #include "support/common/environment.h"
+#include "support/common/folder_snapshot.h"
 #include "support/common/temp_folder.h"
 #include "toolkit/keyboard.h"
 
@@ -71,6 +80,8 @@ class History : public AppTest {
   std::string folder() const { return temp.path + "/estado/memorilux"; }
   std::string record() const { return folder() + "/historial.csv"; }
 
+  mode_t umask_before = umask(022);  // folders made here are the user's alone
+
   void SetUp() override {
     AppTest::SetUp();
     session_summary_reset();
@@ -79,6 +90,7 @@ class History : public AppTest {
     ASSERT_TRUE(std::setlocale(LC_ALL, "C.UTF-8"));
   }
   void TearDown() override {
+    umask(umask_before);
     history_set_edition(Edition::terminal);
     std::setlocale(LC_ALL, "C");
   }
@@ -307,7 +319,9 @@ TEST_F(History, AFifoOrAFolderInTheRecordsPlaceStopsNothing) {
 }
 
 // Faults only a child process can make: a disk of its own that is full or
-// read-only, and the rights of an ordinary user.
+// read-only, and a record the player has no right to write (root gives up
+// its rights for nobody's first, since it may write anything). Each case
+// writes its own configuration file before any right is given up.
 TEST_F(History, AFullOrReadOnlyDiskOrNoRightsStopNothingAndLoseNothing) {
   chmod(temp.path.c_str(), 0755);
   std::filesystem::create_directories(temp.path + "/estado");
@@ -330,18 +344,25 @@ TEST_F(History, AFullOrReadOnlyDiskOrNoRightsStopNothingAndLoseNothing) {
     ChildResult child = run_in_child([&]() -> std::string {
       if (c.mounted && !mount_private_tmpfs(mount, 64 * 1024)) return "skip";
       write_record(earlier);
+      write_file("Memori.cnf", "Historial S\n");
       chmod(folder().c_str(), 0755);
-      chmod(record().c_str(), 0644);
+      chmod(record().c_str(), kind == "rights" ? 0444 : 0644);
       if (kind == "full" && !fill_file_system(mount)) return "not filled";
       if (kind == "read-only" && !remount_read_only(mount)) return "not read-only";
-      if (kind == "rights" && !become_ordinary_user()) return "still root";
+      if (kind == "rights") {
+        for (const std::string& place : {mount, folder(), record()})
+          if (!give_to_ordinary_user(place)) return "not given";
+        if (!become_ordinary_user()) return "still root";
+      }
       Played run = play_one_game();
       return std::string(run.ended && run.asked_again ? "played" : "not played") + "|" +
              run.summary + "|" + read_file(record());
     });
     std::filesystem::remove_all(folder());
+    std::filesystem::remove("Memori.cnf");
     ASSERT_TRUE(child.finished) << child.answer;
     if (child.answer == "skip") {
+      if (running_in_ci()) ADD_FAILURE() << "no private tmpfs can be mounted under CI=true";
       std::cout << "no private tmpfs can be mounted here: " << c.what << " not tried\n";
       continue;
     }
@@ -384,4 +405,168 @@ TEST_F(History, TwoProgramsFinishingGamesAtOnceKeepEveryLineWhole) {
   }
   EXPECT_EQ(terminal, GAMES);
   EXPECT_EQ(window, GAMES);
+}
+
+// Places others could choose the file in: each is refused, the game is played
+// to its end, the summary line names the place and why, and nothing changes.
+TEST_F(History, AHostilePlaceIsRefusedAndTheSummarySaysWhy) {
+  chmod(temp.path.c_str(), 0755);
+  const std::string others_file = temp.path + "/perfil";
+  const std::string home = temp.path + "/casa";
+  struct Case {
+    const char* what;
+    bool needs_root;
+    std::function<void()> make;
+    std::function<std::string()> reason;
+  } cases[] = {
+      {"a linked record", false,
+       [&] {
+         std::filesystem::create_directories(folder());
+         write_file(others_file, "export PATH\n");
+         std::filesystem::create_symlink(others_file, record());
+       },
+       [&] { return record() + " es un enlace simbólico, y el historial no sigue enlaces"; }},
+      {"a hard link", false,
+       [&] {
+         std::filesystem::create_directories(folder());
+         write_file(others_file, "export PATH\n");
+         ASSERT_EQ(link(others_file.c_str(), record().c_str()), 0);
+       },
+       [&] { return record() + " tiene más de un nombre (enlaces duros)"; }},
+      {"a record folder others may write", false,
+       [&] {
+         std::filesystem::create_directories(folder());
+         chmod(folder().c_str(), 0777);
+       },
+       [&] { return "otros usuarios pueden escribir en " + folder(); }},
+      {"the state folder of another user", true,
+       [&] {
+         std::filesystem::create_directories(folder());
+         ASSERT_TRUE(give_to_ordinary_user(temp.path + "/estado"));
+       },
+       [&] { return temp.path + "/estado es de otro usuario"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_root && geteuid() != 0) {
+      const char* ci = std::getenv("CI");
+      if (ci && std::strcmp(ci, "true") == 0) ADD_FAILURE() << "needs root: " << c.what;
+      std::cout << "needs root to give a folder to another user: " << c.what << " not tried\n";
+      continue;
+    }
+    std::filesystem::remove_all(temp.path + "/estado");
+    std::filesystem::remove_all(others_file);
+    session_summary_reset();
+    history_reset();
+    write_file("Memori.cnf", "Historial S\n");
+    c.make();
+    FolderSnapshot before = snapshot_folder(temp.path);
+    Played run = play_one_game(nullptr);
+    ASSERT_TRUE(run.ended);
+    EXPECT_TRUE(run.asked_again);
+    EXPECT_EQ(run.summary, std::string(SUMMARY_ALL_RIGHT) +
+                               " La partida no se guardó en el historial: " + c.reason() + ".");
+    EXPECT_EQ(snapshot_changes(before, snapshot_folder(temp.path)), "");
+  }
+}
+
+// Root with a user's environment (sudo -E): no folder is made in the user's
+// home, and the summary says whose it is.
+TEST_F(History, RootMakesNoFolderInTheHomeOfAnotherUser) {
+  if (geteuid() != 0) {
+    const char* ci = std::getenv("CI");
+    if (ci && std::strcmp(ci, "true") == 0) FAIL() << "needs root";
+    GTEST_SKIP() << "needs root to give a home to another user";
+  }
+  chmod(temp.path.c_str(), 0755);
+  const std::string home = temp.path + "/casa";
+  std::filesystem::create_directories(home);
+  ASSERT_TRUE(give_to_ordinary_user(home));
+  ScopedVariable no_state("XDG_STATE_HOME", nullptr);
+  ScopedVariable users_home("HOME", home.c_str());
+  write_file("Memori.cnf", "Historial S\n");
+  FolderSnapshot before = snapshot_folder(temp.path);
+  Played run = play_one_game(nullptr);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.summary, std::string(SUMMARY_ALL_RIGHT) +
+                             " La partida no se guardó en el historial: " + home +
+                             " es de otro usuario.");
+  EXPECT_EQ(snapshot_changes(before, snapshot_folder(temp.path)), "");
+}
+
+// A clock whose time no line of the record holds: a zone a whole day from
+// UTC. The line is not written (it would never read back), and the summary
+// says the clock is wrong.
+TEST_F(History, AClockTheRecordCantHoldIsRefusedAndTheSummarySaysSo) {
+  ScopedVariable zone("TZ", "<+24>-24");
+  Played run = play_one_game();
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.summary, std::string(SUMMARY_ALL_RIGHT) +
+                             " La partida no se guardó en el historial: el reloj del sistema no "
+                             "tiene una fecha válida.");
+  EXPECT_FALSE(std::filesystem::exists(temp.path + "/estado"));
+}
+
+// The state folder as the user wrote it: a path too long for the system is
+// said to be so, and a control character in it is shown, never printed, so
+// the summary stays one line.
+TEST_F(History, AStateFolderTooLongOrWithAControlCharacterKeepsTheLineWhole) {
+  for (std::size_t length : {4072u, 5000u}) {
+    SCOPED_TRACE(length);
+    ScopedVariable state("XDG_STATE_HOME", ("/" + std::string(length - 1, 'e')).c_str());
+    session_summary_reset();
+    history_reset();
+    Played run = play_one_game();
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.summary, std::string(SUMMARY_ALL_RIGHT) +
+                               " La partida no se guardó en el historial: la ruta del historial "
+                               "es más larga de lo que admite el sistema.");
+  }
+  const std::string odd = temp.path + "/es\ntado\x1b[2J";
+  ScopedVariable state("XDG_STATE_HOME", odd.c_str());
+  std::filesystem::create_directories(odd + "/memorilux");
+  ASSERT_EQ(mkfifo((odd + "/memorilux/historial.csv").c_str(), 0600), 0);
+  session_summary_reset();
+  history_reset();
+  Played run = play_one_game();
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.summary, std::string(SUMMARY_ALL_RIGHT) +
+                             " La partida no se guardó en el historial: " + temp.path +
+                             "/es\\ntado\\x1b[2J/memorilux/historial.csv no es un fichero normal.");
+}
+
+// Faults of the system a child process makes: a file system without locks,
+// and a file-size limit (ulimit -f) that leaves room for part of the line,
+// whose signal ends a program that doesn't ignore it. The game goes on, the
+// record is as it was, and the summary says why.
+TEST_F(History, NoLocksOrAFileSizeLimitStopNothingAndLeaveTheRecordWhole) {
+  struct Case {
+    const char* what;
+    const char* reason;  // before the record's name
+    const char* after;   // after it
+  } cases[] = {
+      {"no locks", "el disco de ", " no admite bloqueos de ficheros"},
+      {"a file-size limit", "no queda sitio en el disco para ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string kind = c.what;
+    write_record(EARLIER);
+    ChildResult child = run_in_child([&]() -> std::string {
+      if (kind == "no locks" && !fail_system_call(SYS_flock, ENOLCK)) return "no filter";
+      if (kind == "a file-size limit") {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit size{std::strlen(EARLIER) + 10, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) return "no limit";
+      }
+      Played run = play_one_game();
+      return std::string(run.ended && run.asked_again ? "played" : "not played") + "|" +
+             run.summary;
+    });
+    ASSERT_TRUE(child.finished) << child.answer;
+    EXPECT_EQ(child.answer, std::string("played|") + SUMMARY_ALL_RIGHT +
+                                " La partida no se guardó en el historial: " + c.reason + record() +
+                                c.after + ".");
+    EXPECT_EQ(read_file(record()), EARLIER);
+  }
 }

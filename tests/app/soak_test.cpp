@@ -197,6 +197,7 @@ TEST_F(SoakTest, RandomKeysThroughTheWholeProgram) {
   EXPECT_LE(soak.most_live_blocks, LIVE_BLOCKS_BOUND);
   EXPECT_EQ(open_file_count(), files_at_start);
   EXPECT_GT(soak.games_completed, 0);
+  EXPECT_GT(soak.numbers_shown, 0) << "no number was seen, so none was typed back";
   std::printf(
       "%ld keys in %.1f s over %ld runs, %ld numbers shown, %ld games completed; at most %ld "
       "blocks live; resident %ld kB at the start, %ld kB halfway, %ld kB at the end (peak %ld "

@@ -1,6 +1,7 @@
 // Input the real program must take without locking: a paste of refused keys
-// with the sound on, the characters a terminal sends for ⌂ and for DEL, and
-// the line feed tmux sends for the keypad's Enter.
+// with the sound on, the characters a terminal sends for ⌂ and for DEL, the
+// keypad's Enter as tmux sends it, and modified keys and Ctrl+J refused as
+// the PC refuses them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,8 +84,9 @@ TEST_F(Input, TheHouseIsTypedAndDelIsBackspace) {
   EXPECT_TRUE(wait_field("12"));
 }
 
-// The keypad's Enter, which tmux sends as a line feed while the keypad is in
-// its usual mode, is Enter at every prompt: the bar, the length, the answer.
+// The keypad's Enter, which tmux sends as Esc O M in the keypad's transmit
+// mode (a line feed in its usual one), is Enter at every prompt: the bar, the
+// length, the answer.
 TEST_F(Input, TheKeypadsEnterIsEnter) {
   std::string number = go_to_answer_field("KPEnter");
   ASSERT_FALSE(number.empty());
@@ -93,6 +95,19 @@ TEST_F(Input, TheKeypadsEnterIsEnter) {
   tmux_keys(tmux, {"KPEnter"});
   EXPECT_FALSE(tmux_catch_number(tmux, number.size() + 1).empty())
       << "the answer was not taken: no longer number came";
+}
+
+// Ctrl and Alt with the cursor keys, Shift and Ctrl with the function keys,
+// Ctrl+J and Ctrl+Enter (a line feed) are keys of the PC's own that the
+// answer field refuses: they neither move the cursor, clear the field, give
+// the original back nor accept the answer, as Left, Home, F5, F4 and Enter do.
+TEST_F(Input, ModifiedKeysAndCtrlJAreRefusedInTheAnswerField) {
+  ASSERT_FALSE(go_to_answer_field().empty());
+  tmux_type(tmux, "12");
+  ASSERT_TRUE(wait_field("12"));
+  tmux_keys(tmux, {"C-Left", "M-Left", "C-Home", "M-Up", "S-F5", "C-F4", "M-F5", "C-j", "C-Enter"});
+  tmux_type(tmux, "3");
+  EXPECT_TRUE(wait_field("123"));
 }
 
 // Replies of a terminal that nobody asked for, whole or split across reads

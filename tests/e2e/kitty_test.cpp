@@ -1,6 +1,7 @@
 // The real program inside a real kitty, a terminal with the keyboard
 // enhancement protocol: Caps Lock pressed in the answer field shows at once,
-// Shift and Caps Lock give the capitals of ñ and ç on a Spanish keyboard,
+// Shift and Caps Lock give the capitals of ñ and ç on a Spanish keyboard and
+// Shift ¿ and ª, modified keys are the PC's (refused in the answer field),
 // Esc is a key at once (even with the next key right behind it), however
 // the program ends or stops kitty's keyboard mode is given back for the main
 // screen and for the alternate one, and ended at once it leaves the shell no
@@ -168,6 +169,36 @@ TEST_F(KittyEndToEnd, ShiftAndCapsLockGiveCapitalEnyeAndCedilla) {
   ASSERT_TRUE(kitty_wait_for(kitty, CAPS_OFF, 1s));
   kitty_keys(kitty, {"ntilde", "ccedilla"});
   ASSERT_TRUE(wait_field("ÑÇñç"));
+  kitty_keys(kitty, {"Escape"});
+  ASSERT_TRUE(kitty_wait_for(kitty, ABANDON_QUESTION));
+  end_normally();
+  ASSERT_TRUE(kitty_wait_gone(kitty, TITLE));
+  expect_keyboard_given_back(0);
+}
+
+// On a Spanish keyboard Shift with ¡ and º gives ¿ and ª, which kitty reports
+// with neither text nor shifted key; Shift with the keypad while Num Lock is
+// off types its digit, as on the PC. Ctrl and Alt with the cursor keys,
+// Shift and Ctrl with the function keys, Ctrl+Enter and Ctrl+J are the PC's
+// own keys, which the answer field refuses: the cursor stays at the end,
+// the field is neither cleared nor given its original back, and the answer
+// is not taken.
+TEST_F(KittyEndToEnd, SpanishSymbolsTypedAndModifiedKeysRefused) {
+  ASSERT_TRUE(kitty_keyboard_layout(kitty, "es")) << "no Spanish keyboard on the display";
+  start_program();
+  go_to_answer_field();
+  // By their X key codes: by its name, xdotool would press the first key that
+  // holds the symbol at any level (¡ is on the 1 key too, with AltGr and Shift).
+  const std::string EXCLAMATION_KEY = "21", ORDINAL_KEY = "49";
+  kitty_keys(kitty,
+             {EXCLAMATION_KEY, "shift+" + EXCLAMATION_KEY, "shift+" + ORDINAL_KEY, ORDINAL_KEY});
+  ASSERT_TRUE(wait_field("¡¿ªº"));
+  kitty_keys(kitty, {"ctrl+Left", "alt+Left", "ctrl+Home", "alt+Up", "shift+F5", "ctrl+F4",
+                     "ctrl+Return", "ctrl+j", "1"});
+  ASSERT_TRUE(wait_field("¡¿ªº1"));
+  // Shift reverses Num Lock (off here): the keypad's 7, not Home.
+  kitty_keys(kitty, {"shift+KP_Home"});
+  ASSERT_TRUE(wait_field("¡¿ªº17"));
   kitty_keys(kitty, {"Escape"});
   ASSERT_TRUE(kitty_wait_for(kitty, ABANDON_QUESTION));
   end_normally();

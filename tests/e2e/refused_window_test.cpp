@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/common/shell_command.h"
 #include "support/common/temp_folder.h"
 #include "support/e2e/tmux_session.h"
 
@@ -72,6 +73,9 @@ class RefusedWindow : public ::testing::TestWithParam<Refusal> {
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
+      // The messages are checked as a UTF-8 locale writes them, accents and
+      // all, whatever the caller's locale.
+      setenv("LC_ALL", "C.UTF-8", 1);
       // Where the broken library is found first.
       if (r.beside == Beside::broken_library || r.beside == Beside::cut_short_sdl)
         setenv("LD_LIBRARY_PATH", folder.path.c_str(), 1);
@@ -140,7 +144,10 @@ TEST_P(RefusedWindow, SaysWhyInOneSpanishLineAndFails) {
   EXPECT_EQ(errors.rfind("memorilux: ", 0), 0u) << errors;
   EXPECT_NE(errors.find(said), std::string::npos) << errors;
   EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "not one line: " << errors;
-  if (module_case) {
+  if (r.beside == Beside::cut_short_sdl) {
+    EXPECT_NE(errors.find(folder.path + "/" + SDL_LIBRARY_NAME), std::string::npos)
+        << "the library's path is not named: " << errors;
+  } else if (module_case) {
     EXPECT_NE(errors.find(folder.path + "/memorilux-window.so"), std::string::npos)
         << "the module's path is not named: " << errors;
   }

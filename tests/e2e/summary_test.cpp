@@ -166,6 +166,50 @@ TEST_F(HistoryEndToEnd, AFinishedGameIsShownByHistorial) {
   EXPECT_NE(csv.find(",Baja,3,7,7,7,50,terminal\n"), std::string::npos) << csv;
 }
 
+// Under a file-size limit (ulimit -f) that leaves room for ten bytes of the
+// line: the game is played to its end in the terminal, the record keeps its
+// whole lines as they were, and the summary says why the game was not saved.
+class HistoryUnderAFileSizeLimit : public SummaryEndToEnd {
+ protected:
+  static constexpr int LIMIT_BLOCKS = 1;  // of 1,024 bytes
+  std::string earlier;
+  std::string record() { return tmux.folder + "/estado/memorilux/historial.csv"; }
+  std::string before_program() override {
+    const std::string header =
+        "fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,total,"
+        "edicion\n";
+    const std::string game = "2024-05-01T10:00:00+02:00,Baja,3,7,6,7,42,terminal\n";
+    earlier = header + game;
+    earlier += std::string(LIMIT_BLOCKS * 1024 - 10 - earlier.size() - 1, 'x') + "\n";
+    shell_output("mkdir -p " + shell_quote(tmux.folder + "/estado/memorilux") +
+                 " && chmod -R 700 " + shell_quote(tmux.folder + "/estado"));
+    write_file(record(), earlier);
+    return "export XDG_STATE_HOME=\"$PWD/estado\"; echo 'Historial S' >Memori.cnf; ulimit -f " +
+           std::to_string(LIMIT_BLOCKS);
+  }
+};
+
+TEST_F(HistoryUnderAFileSizeLimit, IsAFullDiskAndTheGameGoesOn) {
+  finish_a_game_and_leave();
+  if (HasFatalFailure()) return;
+  tmux_run(tmux, "echo estado=$?");
+  ASSERT_TRUE(tmux_wait_for(tmux, "estado="));
+  // The rows joined without their blanks, as the line may be wrapped at any.
+  auto without_blanks = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  };
+  std::string joined;
+  for (const std::string& row : tmux_capture(tmux)) joined += without_blanks(row);
+  EXPECT_NE(joined.find("estado=0"), std::string::npos) << joined;
+  EXPECT_NE(joined.find(without_blanks("7 cifras. La partida no se guardó en el historial: no "
+                                       "queda sitio en el disco para " +
+                                       record() + ".")),
+            std::string::npos)
+      << joined;
+  EXPECT_EQ(read_file(record()), earlier);
+}
+
 // Without a terminal, in the C locale: the report in plain characters, and
 // the export as it is kept.
 TEST(HistoryWithoutATerminal, ReportAndExport) {

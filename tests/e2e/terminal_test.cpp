@@ -21,6 +21,10 @@ using namespace std::chrono_literals;
 
 constexpr const char* TITLE = "Memorilux   [ v 2.1 ]";
 constexpr const char* BEFORE = "antes del programa";
+// tmux's keypad flags, keypad and cursor keys: in their transmit mode, where
+// the keypad's Enter is Esc O M, while the program runs; normal otherwise.
+constexpr const char* KEYPAD_TRANSMIT = "11";
+constexpr const char* KEYPAD_NORMAL = "00";
 
 // Maps the VT100 line-drawing letters shown between SO and SI in a capture
 // with escapes to the characters they draw; escape sequences are dropped.
@@ -75,6 +79,17 @@ class TerminalTest : public ::testing::Test {
     ASSERT_TRUE(tmux_wait_row(tmux, 0, TITLE));
   }
 
+  // The pane's keypad: "11" in its transmit mode (keypad and cursor keys),
+  // "00" in its normal mode.
+  std::string keypad_mode() {
+    std::string out = shell_output("tmux -S " + shell_quote(tmux.socket) + " display -p -t " +
+                                   tmux.pane + " '#{keypad_flag}#{keypad_cursor_flag}'");
+    return out.substr(0, out.find('\n'));
+  }
+  bool keypad_is(const std::string& mode) {
+    return tmux_wait_until([&] { return keypad_mode() == mode; });
+  }
+
   int program_pid() {
     std::string pid;
     EXPECT_TRUE(tmux_wait_until([&] {
@@ -98,6 +113,7 @@ class TerminalTest : public ::testing::Test {
     ASSERT_TRUE(tmux_shell_answer(tmux, &status, &same_modes));
     EXPECT_EQ(status, expected_status);
     EXPECT_TRUE(same_modes) << "the terminal modes were not given back";
+    EXPECT_TRUE(keypad_is(KEYPAD_NORMAL)) << "the keypad was not given back: " << keypad_mode();
   }
 };
 
@@ -115,6 +131,7 @@ TEST_F(TerminalTest, EveryWayOfEndingGivesTheTerminalBack) {
     SCOPED_TRACE(c.name);
     start_shell();
     run_program();
+    EXPECT_TRUE(keypad_is(KEYPAD_TRANSMIT)) << keypad_mode();
     if (c.signal == 0)
       tmux_keys(tmux, {"C-c"});
     else
@@ -135,9 +152,11 @@ TEST_F(TerminalTest, CtrlZStopsWithTheShellsTerminalAndFgRedrawsAll) {
   bool same_modes = false;
   ASSERT_TRUE(tmux_shell_answer(tmux, &status, &same_modes));
   EXPECT_TRUE(same_modes) << "stopped with the program's terminal modes";
+  EXPECT_TRUE(keypad_is(KEYPAD_NORMAL)) << "stopped with the program's keypad: " << keypad_mode();
   tmux_run(tmux, "fg");
   EXPECT_TRUE(tmux_wait_until([&] { return tmux_capture(tmux) == screen; }))
       << "the screen after fg is not the one before Ctrl-Z";
+  EXPECT_TRUE(keypad_is(KEYPAD_TRANSMIT)) << keypad_mode();
   tmux_keys(tmux, {"C-c"});
   expect_shell_back(128 + SIGINT);
 }

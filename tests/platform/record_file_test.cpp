@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -17,41 +19,24 @@
 #include "support/common/child_process.h"
 #include "support/common/environment.h"
 #include "support/common/temp_folder.h"
+#include "support/platform/file_error_name.h"
 
 namespace {
 
 constexpr const char* HEADER = "cuando,que";
 constexpr const char* NAME = "registro.csv";
 
-std::string error_name(RecordFileError e) {
-  switch (e) {
-    case RecordFileError::none:
-      return "none";
-    case RecordFileError::no_folder:
-      return "no_folder";
-    case RecordFileError::missing:
-      return "missing";
-    case RecordFileError::not_a_folder:
-      return "not_a_folder";
-    case RecordFileError::not_regular:
-      return "not_regular";
-    case RecordFileError::no_permission:
-      return "no_permission";
-    case RecordFileError::read_only:
-      return "read_only";
-    case RecordFileError::disk_full:
-      return "disk_full";
-    case RecordFileError::busy:
-      return "busy";
-    case RecordFileError::failed:
-      return "failed";
-  }
-  return "?";
+std::string error_name(FileError e) {
+  return file_error_name(e);
 }
 
-RecordFileError append(const std::string& folder, const char* line,
-                       int64_t* size_before = nullptr) {
-  return record_file_append(folder.c_str(), NAME, HEADER, line, size_before);
+FileError append(const std::string& folder, const char* line, int64_t* size_before = nullptr,
+                 std::string* place = nullptr) {
+  RecordAppendNote note;
+  FileError error = record_file_append(folder.c_str(), NAME, HEADER, line, &note);
+  if (size_before) *size_before = note.size_before;
+  if (place) *place = note.place;
+  return error;
 }
 
 int mode_of(const std::string& path) {
@@ -74,9 +59,9 @@ void collect(void* context, const char* line, std::size_t length, bool whole) {
 }
 
 std::vector<ReadLine> read_lines(const std::string& path, int64_t limit = -1,
-                                 RecordFileError* error = nullptr) {
+                                 FileError* error = nullptr) {
   std::vector<ReadLine> lines;
-  RecordFileError e = record_file_read(path.c_str(), limit, collect, &lines);
+  FileError e = record_file_read(path.c_str(), limit, collect, &lines);
   if (error) *error = e;
   return lines;
 }
@@ -84,6 +69,8 @@ std::vector<ReadLine> read_lines(const std::string& path, int64_t limit = -1,
 class RecordFile : public ::testing::Test {
  protected:
   TempFolder temp;
+  mode_t umask_before = umask(022);  // folders made here are the user's alone
+  void TearDown() override { umask(umask_before); }
   std::string folder() const { return temp.path + "/estado/memorilux"; }
   std::string file() const { return folder() + "/" + NAME; }
   void make_record(const std::string& bytes) {
@@ -110,18 +97,18 @@ TEST(StateFolder, IsXdgStateHomeWhenAbsoluteElseUnderTheHomeFolder) {
     ScopedVariable state("XDG_STATE_HOME", c.state);
     ScopedVariable home("HOME", c.home);
     char out[256];
-    ASSERT_TRUE(user_state_folder(out, sizeof out));
+    ASSERT_EQ(error_name(user_state_folder(out, sizeof out)), "none");
     EXPECT_STREQ(out, c.folder);
   }
   ScopedVariable state("XDG_STATE_HOME", nullptr);
   ScopedVariable home("HOME", "casa/relativa");
   char out[256];
-  ASSERT_TRUE(user_state_folder(out, sizeof out));  // the user database's home
+  ASSERT_EQ(error_name(user_state_folder(out, sizeof out)), "none");  // the user database's home
   std::string folder = out;
   EXPECT_EQ(folder.front(), '/');
   EXPECT_EQ(folder.substr(folder.size() - 13), "/.local/state");
   char small[8];
-  EXPECT_FALSE(user_state_folder(small, sizeof small));
+  EXPECT_EQ(error_name(user_state_folder(small, sizeof small)), "name_too_long");
 }
 
 TEST_F(RecordFile, MakesTheMissingFoldersForTheUserAloneAndPutsTheHeaderFirst) {
@@ -173,7 +160,7 @@ TEST_F(RecordFile, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
   char byte;
   EXPECT_EQ(read(reader, &byte, 1), 0) << "nothing was written to the FIFO";
   close(reader);
-  RecordFileError read_error = RecordFileError::none;
+  FileError read_error = FileError::none;
   EXPECT_TRUE(read_lines(file(), -1, &read_error).empty());
   EXPECT_EQ(error_name(read_error), "not_regular");
   std::filesystem::remove(file());
@@ -186,7 +173,9 @@ TEST_F(RecordFile, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
   std::filesystem::remove(file());
 
   std::filesystem::create_symlink("/dev/null", file());
-  EXPECT_EQ(error_name(append(folder(), "x")), "not_regular");
+  EXPECT_EQ(error_name(append(folder(), "x")), "link");
+  read_lines(file(), -1, &read_error);
+  EXPECT_EQ(error_name(read_error), "not_regular");
   std::filesystem::remove(file());
 
   std::filesystem::remove_all(temp.path + "/estado");
@@ -221,7 +210,7 @@ TEST_F(RecordFile, ProgramsAppendingAtOnceNeverMixTheirLines) {
     for (int i = 0; i < LINES; ++i) {
       std::string line = "programa " + std::to_string(p) + " linea " + std::to_string(i) +
                          std::string(40 + p * 7, '.');
-      failures += append(folder(), line.c_str()) != RecordFileError::none;
+      failures += append(folder(), line.c_str()) != FileError::none;
     }
     return failures == 0;
   }));
@@ -244,9 +233,8 @@ TEST_F(RecordFile, ProgramsAppendingAtOnceNeverMixTheirLines) {
   EXPECT_EQ(count, PROGRAMS * LINES);
 }
 
-// A full disk: the line goes in whole or not at all, or, when only part of
-// it fit, the next line starts on a line of its own once there is room;
-// nothing that was there is lost.
+// A full disk: the line goes in whole or not at all, also when only part of
+// it fit (that part is taken back); nothing that was there is lost.
 TEST_F(RecordFile, AFullDiskLosesNothingThatWasThere) {
   const std::string mount = temp.path + "/disco";
   std::filesystem::create_directories(mount);
@@ -274,7 +262,37 @@ TEST_F(RecordFile, AFullDiskLosesNothingThatWasThere) {
   });
   ASSERT_TRUE(run.finished) << run.answer;
   if (run.answer == "skip") GTEST_SKIP() << "no private tmpfs can be mounted here";
-  EXPECT_EQ(run.answer, "disk_full|kept|disk_full|none|corta\nentera\n");
+  EXPECT_EQ(run.answer, "disk_full|kept|disk_full|none|entera\n");
+}
+
+// A file-size limit (ulimit -f) with room for part of the line: the signal
+// it sends doesn't end the program, the write fails as on a full disk, and
+// the part written is taken back. Room for nothing, or for all of it, too.
+TEST_F(RecordFile, AFileSizeLimitIsAFullDiskAndLeavesNoCutLine) {
+  const std::string earlier = "cuando,que\nvieja\n";
+  struct Case {
+    std::size_t room;  // bytes the limit leaves after the record
+    const char* answer;
+    const char* added;
+  } cases[] = {
+      {0, "disk_full", ""},
+      {3, "disk_full", ""},
+      {std::strlen("nueva\n") - 1, "disk_full", ""},
+      {std::strlen("nueva\n"), "none", "nueva\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    make_record(earlier);
+    ChildResult run = run_in_child([&]() -> std::string {
+      std::signal(SIGXFSZ, SIG_DFL);
+      rlimit size{earlier.size() + c.room, RLIM_INFINITY};
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) return "no limit";
+      return error_name(append(folder(), "nueva"));
+    });
+    ASSERT_TRUE(run.finished) << run.answer;
+    EXPECT_EQ(run.answer, c.answer);
+    EXPECT_EQ(read_file(file()), earlier + c.added);
+  }
 }
 
 TEST_F(RecordFile, AReadOnlyDiskOrFolderIsRefusedAndLeftAsItWas) {
@@ -291,12 +309,15 @@ TEST_F(RecordFile, AReadOnlyDiskOrFolderIsRefusedAndLeftAsItWas) {
   if (run.answer == "skip") GTEST_SKIP() << "no private tmpfs can be mounted here";
   EXPECT_EQ(run.answer, "read_only read_only cuando,que\nvieja\n");
 
-  // The user's rights: a record and a folder only others may write to.
+  // The user's rights: the user's own record and folder, that the user may
+  // not write to.
   chmod(temp.path.c_str(), 0755);
   make_record("cuando,que\nvieja\n");
   chmod(file().c_str(), 0444);
   chmod(folder().c_str(), 0555);
   run = run_in_child([&]() -> std::string {
+    for (const std::string& place : {temp.path + "/estado", folder(), file()})
+      if (!give_to_ordinary_user(place)) return "not given";
     if (!become_ordinary_user()) return "still root";
     return error_name(append(folder(), "nueva")) + " " + error_name(append(folder() + "/sub", "x"));
   });
@@ -328,7 +349,7 @@ TEST_F(RecordFile, ReadsEachLineWithoutItsNewlineAndCutsOverlongOnes) {
     SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 20)) + " limit " +
                  std::to_string(c.limit));
     make_record(c.bytes);
-    RecordFileError error = RecordFileError::failed;
+    FileError error = FileError::failed;
     EXPECT_EQ(read_lines(file(), c.limit, &error), c.lines);
     EXPECT_EQ(error_name(error), "none");
   }
@@ -340,7 +361,7 @@ TEST_F(RecordFile, ReadsEachLineWithoutItsNewlineAndCutsOverlongOnes) {
   ASSERT_EQ(lines.size(), 20000u);
   EXPECT_EQ(lines[12345].text, "linea 12345");
 
-  RecordFileError error = RecordFileError::none;
+  FileError error = FileError::none;
   read_lines(temp.path + "/no-existe", -1, &error);
   EXPECT_EQ(error_name(error), "missing");
 }

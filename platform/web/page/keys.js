@@ -13,6 +13,7 @@ function keyDown(event) {
   startSound();
   // A key that an input method is composing with is the method's.
   if (!running || event.isComposing || event.keyCode === 229) return;
+  if (movesTheFocus(event)) return;  // focus.js
   const answer = program.keyDown(event.key, event.code, modifiers(event), event.repeat);
   if (answer === 'taken' || answer === 'full screen') event.preventDefault();
   if (answer === 'full screen' && !event.repeat) toggleFullScreen();

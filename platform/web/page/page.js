@@ -4,8 +4,8 @@
 // and what the program leaves when it ends.
 //
 // The page's script is this file and one per concern after it (picture.js,
-// keys.js, sound.js, files.js, record.js, fit.js, phone_keyboard.js,
-// touch_keys.js), which cmake/make-page.cmake puts
+// keys.js, sound.js, files.js, record.js, reader.js, focus.js, motion.js,
+// fit.js, phone_keyboard.js, touch_keys.js), which cmake/make-page.cmake puts
 // together in this order into the one page.js served, inside one function:
 // they share its names. Nothing runs at once but what a part declares and
 // the event handlers it adds; the page starts once all are read (start).
@@ -24,6 +24,7 @@ window.Module = {
     tone,          // (samples, rate): plays them now, where the page may sound
     ended,         // (summary): the program is over
     promptKeys,    // (names, takes): the waiting prompt's keys (touch_keys.js)
+    meaning,       // (screen): what a new screen means and what to say of it (reader.js)
     // platform/web/served_files.cpp
     openFile,      // (name): a handle on the file served beside the page
     readFile,      // (handle, size): up to size bytes once arrived; null: failed
@@ -41,6 +42,7 @@ window.Module = {
   },
   onRuntimeInitialized() {
     running = true;
+    followMotion();
     showRecord();
     takeUpdates();
   },
@@ -62,6 +64,7 @@ const program = {
   // An on-screen key by the game's name for it: "taken", or "" where the
   // waiting prompt doesn't take it.
   press: name => Module.UTF8ToString(withStrings([name], Module._web_press)),
+  steadyCursor: steady => Module._web_set_steady_cursor(steady ? 1 : 0),
   // app/web_main.cpp
   historyReport: () => Module.UTF8ToString(Module._web_history_report()),
   setHistory: on => Module._web_set_history(on ? 1 : 0),

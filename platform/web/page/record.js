@@ -191,8 +191,10 @@ function showRecord() {
   record.hidden = report === '' || program.historyGames() === 0 && !program.historyOn();
   fit();
 }
+// Ticked with the pointer, the game takes the keyboard back; from the
+// keyboard (reached by Tab), the focus stays where the player put it.
 keepRecord.addEventListener('change', () => {
   program.setHistory(keepRecord.checked);
   showRecord();
-  field.focus();
+  if (!keepRecord.matches(':focus-visible')) field.focus();
 });

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/vga/pc_keys.h"
+#include "platform/pc_keys.h"
 
 namespace {
 

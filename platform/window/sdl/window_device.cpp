@@ -92,6 +92,17 @@ void block_quit_signals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+// Once the window is closed, or being left, a quit signal ends the process
+// at once by its default action: nothing is there to wake any more, and what
+// is still done (the summary line, which may wait a moment for the record)
+// must not keep it waiting.
+void unblock_quit_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : QUIT_SIGNALS) sigaddset(&set, s);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 bool start_signal_thread() {
   pthread_t thread;
   if (pthread_create(&thread, nullptr, wait_for_quit_signal, nullptr) != 0) return false;
@@ -164,7 +175,9 @@ void toggle_full_screen() {
 // connection can report an error on a request to the window just gone
 // (a wake-up SDL sent it), which Xlib answers by exiting with status 1.
 [[noreturn]] void end_by_closing() {
+  SDL_HideWindow(win.window);  // closed for the desktop at once, whatever is left to do
   sound_card_close();
+  unblock_quit_signals();
   if (win.leaving) win.leaving();
   std::fflush(nullptr);
   _exit(0);
@@ -192,7 +205,7 @@ void handle_event(const SDL_Event& e) {
       if (window_is_full_screen_toggle(key.sym, key.mod)) {
         if (!e.key.repeat) toggle_full_screen();
       } else {
-        put_keys(codes, window_keys_press(win.keyboard, key.sym, key.mod, codes));
+        put_keys(codes, window_keys_press(win.keyboard, key.sym, key.scancode, key.mod, codes));
       }
       break;
     }
@@ -360,6 +373,7 @@ void close_window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   else
     SDL_Quit();
+  unblock_quit_signals();
 }
 
 const WindowModule MODULE = {WINDOW_MODULE_VERSION, open_window, close_window, sound_card_tone};

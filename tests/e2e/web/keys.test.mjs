@@ -136,7 +136,8 @@ test('the keys the game takes are its alone', {skip}, async () => {
     });
   }});
   await answerField(page);
-  const keys = ['Space', 'PageDown', 'ArrowDown', 'End', 'Backspace', 'Tab', 'F5', 'F4', 'Enter',
+  // Tab is the page's, to move the focus (focus.test.mjs).
+  const keys = ['Space', 'PageDown', 'ArrowDown', 'End', 'Backspace', 'F5', 'F4', 'Enter',
                 'Control+f', 'Alt+ArrowLeft'];
   for (const key of keys) await page.keyboard.press(key);
   await page.waitForTimeout(200);

@@ -59,6 +59,33 @@ TEST_P(TerminalSound, RefusedKeyPlaysOnTheCardOnlyInALocalSession) {
     EXPECT_TRUE(holds_one_tone(samples, contract::REFUSED_TONE));
 }
 
+// A system SDL2 cut short (a damaged install): the sound card is refused,
+// the bell rings for the tone, and the game goes on where it used to end by
+// SIGBUS.
+TEST(TerminalSoundWithADamagedLibrary, TheGameGoesOnWithTheBell) {
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux_start(tmux));
+  std::string folder = tmux.socket.substr(0, tmux.socket.rfind('/'));
+  std::string module =
+      memorilux_binary().substr(0, memorilux_binary().rfind('/')) + "/memorilux-window.so";
+  std::string sdl =
+      shell_output("ldd " + shell_quote(module) + " | awk '/libSDL2/ {print $3}' | tr -d '\\n'");
+  std::string whole = read_file(sdl);
+  ASSERT_FALSE(whole.empty()) << "no SDL2 found for the module " << module;
+  std::ofstream(folder + "/libSDL2-2.0.so.0", std::ios::binary)
+      << whole.substr(0, whole.size() / 2);
+  std::ofstream(folder + "/Memori.cnf") << "Sonido S\n";
+  tmux_run(tmux, "cd " + folder + " && LD_LIBRARY_PATH=" + folder + " SDL_AUDIODRIVER=disk " +
+                     memorilux_binary() + "; echo \"estado=$?\"");
+  ASSERT_TRUE(tmux_wait_row(tmux, 2, "Salida"));
+  tmux_type(tmux, "z");
+  std::this_thread::sleep_for(700ms);
+  EXPECT_FALSE(tmux_wait_for(tmux, "estado=1", 0ms)) << "the game ended at the tone";
+  tmux_type(tmux, "Ss");
+  EXPECT_TRUE(tmux_wait_for(tmux, "estado=0"));
+  tmux_stop(tmux);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, TerminalSound, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OverSsh" : "Local"; });
 

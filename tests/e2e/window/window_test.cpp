@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,12 +26,19 @@
 #include "support/common/xvfb.h"
 #include "support/e2e/disk_audio.h"
 #include "support/e2e/missing_tool.h"
+#include "support/e2e/slow_disk.h"
 #include "support/e2e/tmux_session.h"
 #include "support/e2e/window_program.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+long ms_since(Clock::time_point start) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
 
 constexpr int XVFB_WIDTH = 1600;  // room for the picture at twice its size
 constexpr int XVFB_HEIGHT = 1000;
@@ -101,6 +109,9 @@ class WindowEndToEnd : public ::testing::Test {
   pid_t game = -1;
   std::string window;
   std::string audio_file;
+  std::vector<std::pair<std::string, std::string>> environment;  // for the game alone
+  rlim_t file_size_limit = RLIM_INFINITY;                        // the game's (ulimit -f), in bytes
+  const char* audio_driver = "disk";                             // SDL's, writing audio_file
 
   void SetUp() override {
     if (!xvfb_start(xvfb, XVFB_WIDTH, XVFB_HEIGHT)) END_FOR_WANT_OF_TOOL("Xvfb can't be started");
@@ -131,12 +142,18 @@ class WindowEndToEnd : public ::testing::Test {
       dup2(log, 2);
       setenv("DISPLAY", xvfb.display.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
-      setenv("SDL_AUDIODRIVER", "disk", 1);
+      setenv("SDL_AUDIODRIVER", audio_driver, 1);
       // Under LeakSanitizer: the desktop libraries' own leaks are not ours.
       std::string lsan = std::string("suppressions=") + WINDOW_LSAN_SUPPRESSIONS;
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
+      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+      rlimit size{file_size_limit, file_size_limit};
+      if (file_size_limit != RLIM_INFINITY) {
+        setrlimit(RLIMIT_FSIZE, &size);
+        signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
+      }
       std::string binary = memorilux_binary();
       if (by_option)
         execl(binary.c_str(), binary.c_str(), "--ventana", static_cast<char*>(nullptr));
@@ -171,7 +188,9 @@ class WindowEndToEnd : public ::testing::Test {
     };
     c.width = value("WIDTH");
     c.height = value("HEIGHT");
-    std::string raw = x("import -window " + window + " -depth 8 rgb:-");
+    // import waits for ever on a window that is gone: a game that ended
+    // reads as no screen.
+    std::string raw = x("timeout 10 import -window " + window + " -depth 8 rgb:-");
     c.rgb.assign(raw.begin(), raw.end());
     if (c.rgb.size() != static_cast<size_t>(c.width) * c.height * 3) c.width = c.height = 0;
     return c;
@@ -620,6 +639,46 @@ TEST_F(WindowEndToEnd, AltAndCtrlKeysInTheAnswerFieldAreThePcs) {
   EXPECT_TRUE(wait_anywhere("¿Quieres abandonar esta partida?"));
 }
 
+// On a Spanish layout the window knows keys as the PC does, by their place
+// where their symbols are none of the PC's: AltGr types \ | [ ] { } on the
+// keys whose symbols are º 1 ` + ´ ç, Shift with the keypad's 7 types it
+// while Num Lock is off, Alt with ñ and ´ type nothing, and Ctrl with the
+// key right of P is Esc. Keys go by their X key codes (AltGr is 108), since
+// by name xdotool presses the first key that holds a symbol at any level.
+TEST_F(WindowEndToEnd, SpanishLayoutKeysInTheAnswerFieldAreThePcs) {
+  ASSERT_EQ(x("setxkbmap es && echo set"), "set\n") << "no Spanish keyboard on the display";
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  ASSERT_TRUE(wait_anywhere("Escribe el número", 8000ms));
+  auto alt_gr = [&](const std::string& key_codes) {
+    x("xdotool keydown --window " + window + " 108");
+    keys(key_codes);
+    x("xdotool keyup --window " + window + " 108");
+  };
+  std::string field;
+  keys("shift+KP_Home");
+  alt_gr("49 10 34");  // º 1 `
+  EXPECT_TRUE(field_is("7\\|[", field)) << field;
+  keys("alt+47 alt+48");  // ñ ´
+  keys("BackSpace BackSpace BackSpace BackSpace");
+  alt_gr("35 48 51");  // + ´ ç
+  EXPECT_TRUE(field_is("]{}", field)) << field;
+  keys("ctrl+34");
+  EXPECT_TRUE(wait_anywhere("¿Quieres abandonar esta partida?"));
+}
+
+// Alt with ñ on a Spanish layout is the PC's Alt+; which no prompt takes: the
+// bar refuses it with the low tone.
+TEST_F(WindowEndToEnd, AltEnyeOnASpanishLayoutIsRefused) {
+  write_file("Memori.cnf", "Sonido S\n");
+  ASSERT_EQ(x("setxkbmap es && echo set"), "set\n") << "no Spanish keyboard on the display";
+  ASSERT_NO_FATAL_FAILURE(start_game());
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  keys("alt+47");
+  std::this_thread::sleep_for(800ms);
+  expect_one_refusal();
+}
+
 // A window that no one can see takes no keys, but it never stops handling
 // its events: flooded with more keys than it keeps, it still sleeps while it
 // waits and still closes.
@@ -688,6 +747,173 @@ TEST_F(WindowEndToEnd, ClosedFromTheDesktopPrintsTheSummaryLine) {
   std::string out = read_file(folder.path + "/stdout.txt");
   EXPECT_EQ(out.rfind("Partidas: 1. Mejor total: ", 0), 0u) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+// The record of games on a disk that never answers: after the game's table
+// the question answers at once and its key works; SIGTERM then ends the
+// program at once, and so does the close button (the window goes at once,
+// the process once the append's time is out, or at once by a SIGTERM
+// meanwhile), with the summary saying the game was not saved.
+TEST_F(WindowEndToEnd, ADiskThatNeverAnswersHoldsNeitherTheGameNorItsEnd) {
+  constexpr int NUMBER_ROW = 11, NUMBER_COLUMN = 29, NUMBER_WIDTH = 23;
+  constexpr int PLAYS = 7;
+  constexpr auto AT_ONCE = 1000ms, APPEND_TIME = 2000ms;
+  std::string pids = folder.path + "/held";
+  struct Case {
+    const char* name;
+    bool close_button;
+    bool then_sigterm;
+  };
+  for (Case c : {Case{"SIGTERM", false, false}, Case{"close button", true, false},
+                 Case{"close button, then SIGTERM", true, true}}) {
+    SCOPED_TRACE(c.name);
+    write_file("Memori.cnf", "Historial S\n");
+    environment = slow_disk_variables(folder.path + "/estado", -1, pids);
+    environment.emplace_back("XDG_STATE_HOME", folder.path + "/estado");
+    ASSERT_NO_FATAL_FAILURE(start_game());
+    ASSERT_NO_FATAL_FAILURE(start_playing());
+    for (int play = 0; play < PLAYS; ++play) {
+      SCOPED_TRACE("play " + std::to_string(play + 1));
+      ASSERT_TRUE(wait_until(
+          [&] { return !text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }, 8000ms));
+      ASSERT_TRUE(
+          wait_until([&] { return text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }));
+      keys("1 Return");
+    }
+    Clock::time_point table = Clock::now();
+    ASSERT_TRUE(wait_anywhere("¿Quieres jugar otra partida?", AT_ONCE + 500ms))
+        << "no question " << ms_since(table) << " ms after the last answer";
+    Clock::time_point sent = Clock::now();
+    if (c.close_button) {
+      close_by_window_manager();
+      EXPECT_TRUE(wait_until(
+          [&] { return x("xdotool search --onlyvisible --classname '^memorilux$'").empty(); },
+          AT_ONCE))
+          << "the window still shown " << ms_since(sent) << " ms after the close button";
+      if (c.then_sigterm) {
+        sent = Clock::now();
+        kill(game, SIGTERM);
+        int status = wait_exit(AT_ONCE);
+        EXPECT_TRUE(WIFSIGNALED(status)) << status << " after " << ms_since(sent) << " ms";
+        slow_disk_end_held(pids);
+        continue;
+      }
+      int status = wait_exit(APPEND_TIME + AT_ONCE);
+      EXPECT_TRUE(WIFEXITED(status)) << status << " after " << ms_since(sent) << " ms";
+      std::string out = read_file(folder.path + "/stdout.txt");
+      EXPECT_NE(out.find("La partida no se guardó en el historial: el disco de " + folder.path +
+                         "/estado/memorilux/historial.csv no contestó a tiempo."),
+                std::string::npos)
+          << out;
+    } else {
+      keys("n");
+      EXPECT_TRUE(wait_anywhere("Elige una de las opciones", AT_ONCE))
+          << "the key took " << ms_since(sent) << " ms";
+      sent = Clock::now();
+      kill(game, SIGTERM);
+      int status = wait_exit(AT_ONCE);
+      EXPECT_TRUE(WIFSIGNALED(status)) << status << " after " << ms_since(sent) << " ms";
+    }
+    if (game > 0) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+      game = -1;
+    }
+    slow_disk_end_held(pids);
+  }
+}
+
+// The configuration file on a disk that never answers: the window shows its
+// title and waits for the file, and the close button and SIGTERM end it at
+// once.
+TEST_F(WindowEndToEnd, AConfigurationFileOnADiskThatNeverAnswersStillEnds) {
+  constexpr auto AT_ONCE = 1000ms;
+  std::string pids = folder.path + "/held";
+  for (bool close_button : {true, false}) {
+    SCOPED_TRACE(close_button ? "close button" : "SIGTERM");
+    write_file("Memori.cnf", "Sonido N\n");
+    environment = slow_disk_variables(folder.path, -1, pids);
+    ASSERT_NO_FATAL_FAILURE(start_game());
+    std::this_thread::sleep_for(300ms);  // waiting for the file by now
+    Clock::time_point sent = Clock::now();
+    if (close_button)
+      close_by_window_manager();
+    else
+      kill(game, SIGTERM);
+    int status = wait_exit(AT_ONCE);
+    EXPECT_NE(status, -1) << "still running " << ms_since(sent) << " ms after";
+    if (close_button)
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    else
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    if (game > 0) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+      game = -1;
+    }
+    slow_disk_end_held(pids);
+  }
+}
+
+// A file-size limit (ulimit -f) the record reaches: the game goes on, the
+// record keeps only whole lines, as it was, and the summary line says the
+// game was not saved for want of room, as a full disk.
+TEST_F(WindowEndToEnd, AFileSizeLimitOnTheRecordIsAFullDisk) {
+  constexpr int NUMBER_ROW = 11, NUMBER_COLUMN = 29, NUMBER_WIDTH = 23;
+  constexpr int PLAYS = 7;
+  const std::string folder_of_record = folder.path + "/estado/memorilux";
+  const std::string record = folder_of_record + "/historial.csv";
+  // Longer than what the game writes elsewhere (the summary on its output).
+  constexpr std::size_t EARLIER_SIZE = 2048;
+  std::string earlier =
+      "fecha,dificultad,longitud_inicial,jugadas,aciertos,longitud_maxima_acertada,total,edicion\n"
+      "2024-05-01T10:00:00+02:00,Baja,3,7,6,7,42,terminal\n";
+  earlier += std::string(EARLIER_SIZE - earlier.size() - 1, 'x') + "\n";
+  shell_output("mkdir -p " + shell_quote(folder_of_record) + " && chmod 700 " +
+               shell_quote(folder.path + "/estado") + " " + shell_quote(folder_of_record));
+  write_file(record, earlier);
+  write_file("Memori.cnf", "Historial S\n");
+  setenv("XDG_STATE_HOME", (folder.path + "/estado").c_str(), 1);
+  // Room for ten bytes of the line: a short write, then EFBIG (and SIGXFSZ).
+  // The audio goes nowhere, as no file but the record may reach the limit.
+  file_size_limit = earlier.size() + 10;
+  audio_driver = "dummy";
+  start_game();
+  unsetenv("XDG_STATE_HOME");
+  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(start_playing());
+  for (int play = 0; play < PLAYS; ++play) {
+    SCOPED_TRACE("play " + std::to_string(play + 1));
+    ASSERT_TRUE(wait_until(
+        [&] { return !text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }, 8000ms));
+    ASSERT_TRUE(
+        wait_until([&] { return text_at(NUMBER_ROW, NUMBER_COLUMN, NUMBER_WIDTH).empty(); }));
+    keys("1 Return");
+  }
+  bool asked = false;
+  wait_until(
+      [&] {
+        if (!alive()) return true;
+        for (const auto& row : screen())
+          if (utf8_of(row, 0, SCREEN_COLS).find("¿Quieres jugar otra partida?") !=
+              std::string::npos)
+            asked = true;
+        return asked;
+      },
+      8000ms);
+  ASSERT_TRUE(asked) << (alive() ? "no question after the table" : "the game ended at its table");
+  keys("n");
+  ASSERT_TRUE(wait_anywhere("Salida"));
+  close_by_window_manager();
+  int status = wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string out = read_file(folder.path + "/stdout.txt");
+  EXPECT_NE(out.find(" La partida no se guardó en el historial: no queda sitio en el disco para " +
+                     record + ".\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(read_file(record), earlier);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr uint64_t START_MS = 1000;
+// The PC's codes as numbers: 256 plus the scan code the BIOS gives.
+constexpr int EXT = 256;
 
 KeyDecoder protocol_decoder() {
   KeyDecoder d;
@@ -90,20 +92,33 @@ const ReportCase REPORT_CASES[] = {
     {"spanish letter without text", "\033[241;u", "ñ", {164}},
     {"shifted spanish letter without text", "\033[241;2u", "Ñ", {165}},
     {"caps lock cedilla without text", "\033[231;65u", "Ç", {128}},
+    // Spanish symbol keys as kitty reports them: neither text nor shifted key
+    {"inverted exclamation without text", "\033[161;u", "¡", {173}},
+    {"shift gives the inverted question mark", "\033[161;2u", "¿", {168}},
+    {"masculine ordinal without text", "\033[186;u", "º", {167}},
+    {"shift gives the feminine ordinal", "\033[186;2u", "ª", {166}},
+    {"latin american inverted question mark", "\033[191;2u", "¡", {173}},
+    {"caps lock leaves the symbol", "\033[186;65u", "º", {167}},
+    {"a shifted key told wins", "\033[186:170;2u", "ª", {166}},
+    {"shifted symbol with num lock", "\033[161;130u", "¿", {168}},
     {"control text is not typed", "\033[97;;1u", "a", {'a'}},
-    // Enter, Tab, Backspace, Esc: any modifiers dropped, Shift-Tab aside
+    // Enter, Tab, Backspace, Esc: the PC's codes with their modifiers
     {"enter", "\033[13u", "\r", {KEY_ENTER}},
     {"enter with num lock", "\033[13;129u", "\r", {KEY_ENTER}},
     {"tab", "\033[9u", "\t", {KEY_TAB}},
     {"shift tab", "\033[9;130u", "\033[Z", {KEY_SHIFT_TAB}},
     {"backspace", "\033[127u", "\x7f", {KEY_BACKSPACE}},
-    {"ctrl backspace", "\033[127;5u", "\b", {KEY_BACKSPACE}},
+    {"ctrl backspace is the house, as on the PC", "\033[127;5u", "", {127}},
+    {"alt backspace", "\033[127;3u", "", {EXT + 0x0E}},
     {"esc", "\033[27u", "\033", {KEY_ESC}},
     {"esc with caps lock", "\033[27;65u", "\033", {KEY_ESC}},
+    {"ctrl enter is a line feed, no enter", "\033[13;5u", "\n", {10}},
+    {"alt esc", "\033[27;3u", "", {EXT + 0x01}},
+    {"ctrl tab", "\033[9;5u", "", {EXT + 0x94}},
     // Ctrl and Alt as the bytes terminals send for them
     {"ctrl letter", "\033[97;5u", "\x01", {1}},
     {"ctrl c", "\033[99;5u", "\x03", {3}},
-    {"ctrl j is its line feed, enter", "\033[106;5u", "\n", {KEY_ENTER}},
+    {"ctrl j is its line feed, no enter", "\033[106;5u", "\n", {10}},
     {"ctrl letter with caps lock", "\033[122;69u", "\x1a", {26}},
     {"ctrl space", "\033[32;5u", std::string(1, '\0'), {KEY_NUL}},
     {"ctrl bracket is esc", "\033[91;5u", "\033", {KEY_ESC}},
@@ -126,12 +141,20 @@ const ReportCase REPORT_CASES[] = {
     {"keypad arrow without num lock", "\033[57417u", "\033[D", {KEY_LEFT}},
     {"keypad delete without num lock", "\033[57426u", "\033[3~", {KEY_DEL}},
     {"keypad begin", "\033[57427~", "\033[E", {}},
+    // Shift reverses Num Lock, as on the PC: with the lock off the digit
+    {"shift keypad home without num lock", "\033[57423;2u", "", {'7'}},
+    {"shift keypad up and delete", "\033[57419;2u\033[57426;2u", "", {'8', '.'}},
+    {"shift keypad begin", "\033[57427;2u", "", {'5'}},
+    {"shift keypad end with num lock is end", "\033[57424;130u", "", {KEY_END}},
+    {"ctrl shift keypad left is ctrl left", "\033[57417;6u", "", {EXT + 0x73}},
     // function, editing and cursor keys
     {"F1", "\033[P", "\033OP", {KEY_F1}},
     {"F1 with caps lock", "\033[1;65P", "\033OP", {KEY_F1}},
     {"F3 as a letter", "\033[1;129R", "\033OR", {KEY_F3}},
     {"F3 as a number", "\033[13~", "\033OR", {KEY_F3}},
-    {"shift F5", "\033[15;2~", "\033[15;2~", {KEY_F5}},
+    {"shift F5", "\033[15;2~", "\033[15;2~", {EXT + 0x58}},
+    {"ctrl F1 as a letter", "\033[1;5P", "\033[1;5P", {EXT + 0x5E}},
+    {"alt F12 with num lock", "\033[24;131~", "\033[24;3~", {EXT + 0x8C}},
     {"F12 with caps lock", "\033[24;65~", "\033[24~", {KEY_F12}},
     {"F13", "\033[57376u", "", {}},
     {"insert", "\033[2~", "\033[2~", {KEY_INS}},
@@ -140,7 +163,11 @@ const ReportCase REPORT_CASES[] = {
     {"home and end as letters", "\033[H\033[1;65F", "\033[H\033[F", {KEY_HOME, KEY_END}},
     {"home and end as numbers", "\033[7~\033[8~", "\033[1~\033[4~", {KEY_HOME, KEY_END}},
     {"arrows", "\033[A\033[1;65B\033[1;129D", "\033[A\033[B\033[D", {KEY_UP, KEY_DOWN, KEY_LEFT}},
-    {"ctrl right", "\033[1;5C", "\033[1;5C", {KEY_RIGHT}},
+    {"ctrl right", "\033[1;5C", "\033[1;5C", {EXT + 0x74}},
+    {"alt left with caps lock", "\033[1;67D", "\033[1;3D", {EXT + 0x9B}},
+    {"shift up is up", "\033[1;2A", "\033[1;2A", {KEY_UP}},
+    {"ctrl delete", "\033[3;5~", "\033[3;5~", {EXT + 0x93}},
+    {"ctrl keypad home without num lock", "\033[57423;5u", "\033[1;5H", {EXT + 0x77}},
     // keys that are no PC key
     {"caps lock", "\033[57358;65u", "", {}},
     {"num lock", "\033[57360u", "", {}},

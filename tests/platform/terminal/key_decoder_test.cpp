@@ -13,6 +13,8 @@
 namespace {
 
 constexpr uint64_t START_MS = 1000;
+// The PC's codes as numbers: 256 plus the scan code the BIOS gives.
+constexpr int EXT = 256;
 
 struct Case {
   const char* name;
@@ -49,23 +51,60 @@ TEST(KeyDecoder, TerminalSequencesGiveThePcKeys) {
       // rxvt
       {"rxvt home end", "\033[7~\033[8~", {KEY_HOME, KEY_END}},
       {"rxvt F1-F4", "\033[11~\033[12~\033[13~\033[14~", {KEY_F1, KEY_F2, KEY_F3, KEY_F4}},
-      {"rxvt shift ctrl", "\033[2$\033[3^\033[5@", {KEY_INS, KEY_DEL, KEY_PGUP}},
+      {"rxvt shift ctrl", "\033[2$\033[3^\033[5@", {KEY_INS, EXT + 0x93, EXT + 0x84}},
       {"rxvt shifted arrow", "\033[a", {KEY_UP}},
-      {"rxvt ctrl arrow", "\033Od", {KEY_LEFT}},
+      {"rxvt ctrl arrows",
+       "\033Od\033Oc\033Oa\033Ob",
+       {EXT + 0x73, EXT + 0x74, EXT + 0x8D, EXT + 0x91}},
       // the Linux console
       {"linux F1-F5",
        "\033[[A\033[[B\033[[C\033[[D\033[[E",
        {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5}},
-      // modifiers are dropped
-      {"ctrl right", "\033[1;5C", {KEY_RIGHT}},
-      {"shift F1", "\033[1;2P", {KEY_F1}},
-      {"alt home", "\033[1;3H", {KEY_HOME}},
-      {"ctrl page up", "\033[5;5~", {KEY_PGUP}},
-      {"shift F5", "\033[15;2~", {KEY_F5}},
-      {"old xterm modified", "\033O5A", {KEY_UP}},
+      {"old xterm modified", "\033O5A\033O2P", {EXT + 0x8D, EXT + 0x54}},
       {"back tab", "\033[Z", {KEY_SHIFT_TAB}},
       // the keypad in application mode gives its characters
       {"keypad", "\033Op\033Oy\033Ok\033OM", {'0', '9', '+', KEY_ENTER}},
+  });
+}
+
+// xterm's modifier parameter (1 + Shift 1, Alt 2, Ctrl 4) on the cursor,
+// editing and function keys gives the PC's own code for each: Shift alone
+// with a cursor key is the key itself; with several, Alt counts, then Ctrl.
+TEST(KeyDecoder, ModifiedKeysGiveThePcsCodes) {
+  check_cases({
+      {"ctrl arrows",
+       "\033[1;5D\033[1;5C\033[1;5A\033[1;5B",
+       {EXT + 0x73, EXT + 0x74, EXT + 0x8D, EXT + 0x91}},
+      {"alt arrows",
+       "\033[1;3D\033[1;3C\033[1;3A\033[1;3B",
+       {EXT + 0x9B, EXT + 0x9D, EXT + 0x98, EXT + 0xA0}},
+      {"shift arrow is the arrow", "\033[1;2D", {KEY_LEFT}},
+      {"ctrl home end", "\033[1;5H\033[1;5F", {EXT + 0x77, EXT + 0x75}},
+      {"alt home end", "\033[1;3H\033[1;3F", {EXT + 0x97, EXT + 0x9F}},
+      {"ctrl editing keys",
+       "\033[2;5~\033[3;5~\033[5;5~\033[6;5~",
+       {EXT + 0x92, EXT + 0x93, EXT + 0x84, EXT + 0x76}},
+      {"alt editing keys",
+       "\033[2;3~\033[3;3~\033[5;3~\033[6;3~",
+       {EXT + 0xA2, EXT + 0xA3, EXT + 0x99, EXT + 0xA1}},
+      {"shift F1 F4 F5 F10",
+       "\033[1;2P\033[1;2S\033[15;2~\033[21;2~",
+       {EXT + 0x54, EXT + 0x57, EXT + 0x58, EXT + 0x5D}},
+      {"ctrl F1 F5 F10", "\033[1;5P\033[15;5~\033[21;5~", {EXT + 0x5E, EXT + 0x62, EXT + 0x67}},
+      {"alt F2 F6 F10", "\033[1;3Q\033[17;3~\033[21;3~", {EXT + 0x69, EXT + 0x6D, EXT + 0x71}},
+      {"F11 and F12 with each",
+       "\033[23;2~\033[24;2~\033[23;5~\033[24;5~\033[23;3~\033[24;3~",
+       {EXT + 0x87, EXT + 0x88, EXT + 0x89, EXT + 0x8A, EXT + 0x8B, EXT + 0x8C}},
+      {"alt counts before ctrl and shift", "\033[1;8D\033[1;6D", {EXT + 0x9B, EXT + 0x73}},
+      {"meta alone is no PC modifier", "\033[1;9D", {KEY_LEFT}},
+      {"ctrl back tab", "\033[1;5Z", {EXT + 0x94}},
+      // rxvt: Alt as Esc before the key's sequence
+      {"rxvt alt arrows", "\033\033[D\033\033[A", {EXT + 0x9B, EXT + 0x98}},
+      {"rxvt alt home and delete", "\033\033[7~\033\033[3~", {EXT + 0x97, EXT + 0xA3}},
+      {"rxvt alt F1 and F5", "\033\033[11~\033\033[15~", {EXT + 0x68, EXT + 0x6C}},
+      {"rxvt alt ctrl arrow", "\033\033Od", {EXT + 0x9B}},
+      {"esc before the keypad's enter is esc then enter", "\033\033OM", {KEY_ESC, KEY_ENTER}},
+      {"linux alt F2", "\033\033[[B", {EXT + 0x69}},
   });
 }
 
@@ -73,7 +112,7 @@ TEST(KeyDecoder, PlainBytes) {
   check_cases({
       {"letters", "aZ5 ", {'a', 'Z', '5', ' '}},
       {"enter and tab", "\r\t", {KEY_ENTER, KEY_TAB}},
-      {"a line feed is enter, as tmux sends the keypad's", "\n", {13}},
+      {"a line feed is Ctrl+J, no enter", "\n", {10}},
       {"backspace as 127 and as 8", "\x7f\b", {KEY_BACKSPACE, KEY_BACKSPACE}},
       {"control keys stay", std::string("\x01\x13", 2), {1, 19}},
       {"nul is the PC's Ctrl-@", std::string(1, '\0'), {KEY_NUL}},
@@ -84,7 +123,10 @@ TEST(KeyDecoder, EscapeAloneWithItselfAndBeforeOtherKeys) {
   check_cases({
       {"lone esc", "\033", {KEY_ESC}},
       {"esc esc", "\033\033", {KEY_ESC, KEY_ESC}},
-      {"esc then a sequence", "\033\033[A", {KEY_ESC, KEY_UP}},
+      {"esc before a sequence is alt, as rxvt sends it", "\033\033[A", {EXT + 0x98}},
+      {"esc before a sequence that is no key", "\033\033[99~x", {KEY_ESC, 'x'}},
+      {"esc esc then a letter", "\033\033x", {KEY_ESC, KEY_ALT_X}},
+      {"esc esc bracket at the pause", "\033\033[", {KEY_ESC}},
       {"esc then enter", "\033\r", {KEY_ESC, KEY_ENTER}},
       {"esc then backspace", "\033\x7f", {KEY_ESC, KEY_BACKSPACE}},
       {"esc then a non-ascii letter", "\033\xc3\xb1", {KEY_ESC, 164}},
@@ -166,6 +208,8 @@ TEST(KeyDecoder, PausesDecideWhatEscStartsAndSequencesSpreadOverReads) {
        {{"\033", 0}, {"[", T - 1}, {"A", 2 * T - 2}},
        {KEY_UP}},
       {"esc then a late bracket", {{"\033", 0}, {"[A", T}}, {KEY_ESC, '[', 'A'}},
+      {"esc then a late sequence", {{"\033", 0}, {"\033[A", T}}, {KEY_ESC, KEY_UP}},
+      {"two escs, a sequence late", {{"\033\033", 0}, {"[A", T}}, {KEY_ESC, KEY_ESC, '[', 'A'}},
       {"esc then a late letter", {{"\033", 0}, {"x", T + 50}}, {KEY_ESC, 'x'}},
       {"sequence cut by the pause", {{"\033[1;5", 0}, {"C", T}}, {'C'}},
       {"long sequence cut by the pause", {{long_csi, 0}, {"5", T}}, {'5'}},

@@ -28,6 +28,9 @@ using namespace std::chrono_literals;
 constexpr const char* TERM = "xterm-256color";
 constexpr const char* TAKE = "\033[?1049h";   // its own screen, as xterm's terminfo says
 constexpr const char* LEAVE = "\033[?1049l";  // the shell's screen back
+// The keypad's normal mode, as xterm's terminfo says: an xterm's keypad is
+// left in it (only tmux's and screen's are put in their transmit mode).
+constexpr const char* KEYPAD_NORMAL = "\033[?1l\033>";
 constexpr const char* INPUT_REPORTS_OFF =
     "\033[?1000l\033[?1002l\033[?1003l\033[?1006l\033[?1015l\033[?1004l\033[?2004l";
 constexpr const char* SIZE_NOTICE_START = "Memorilux necesita una ventana de 80";
@@ -105,17 +108,21 @@ TEST_F(DeviceOnPty, TakesTheScreenAndGivesItBackAsItFoundIt) {
   EXPECT_NE(terminal_modes_of(pty.slave), shell_modes);
   // Input reports an earlier program left on are switched off on taking.
   EXPECT_NE(pty.output().find(INPUT_REPORTS_OFF), std::string::npos);
+  EXPECT_NE(pty.output().find(KEYPAD_NORMAL), std::string::npos);
   size_t taken = pty.output().size();
   device().leave_full_screen();
   EXPECT_TRUE(pty.wait_for(LEAVE, taken));
+  EXPECT_TRUE(pty.wait_for(KEYPAD_NORMAL, taken));
   EXPECT_EQ(terminal_modes_of(pty.slave), shell_modes);
 }
 
 TEST_F(DeviceOnPty, ClosingGivesBackTheModesEvenInFullScreen) {
   device().enter_full_screen();
   ASSERT_TRUE(pty.wait_for(TAKE));
+  size_t taken = pty.output().size();
   terminal_device_close();
-  EXPECT_TRUE(pty.wait_for(LEAVE));
+  EXPECT_TRUE(pty.wait_for(LEAVE, taken));
+  EXPECT_TRUE(pty.wait_for(KEYPAD_NORMAL, taken));
   EXPECT_EQ(terminal_modes_of(pty.slave), shell_modes);
 }
 
@@ -134,6 +141,14 @@ TEST_F(DeviceOnPty, KeysTypedArriveAsTheirCodes) {
   EXPECT_EQ(device().read_key(), KEY_UP);
   EXPECT_EQ(device().read_key(), KEY_F1);
   EXPECT_EQ(device().read_key(), KEY_ENTER) << "Enter arrives as typed";
+  // The cursor keys as terminfo names them for the keypad's transmit mode,
+  // the keypad's Enter; a line feed is Ctrl+J.
+  pty.type("\033OA\033OD\033OH\033OM\n");
+  EXPECT_EQ(device().read_key(), KEY_UP);
+  EXPECT_EQ(device().read_key(), KEY_LEFT);
+  EXPECT_EQ(device().read_key(), KEY_HOME);
+  EXPECT_EQ(device().read_key(), KEY_ENTER);
+  EXPECT_EQ(device().read_key(), 10);
   pty.type("\033");
   EXPECT_EQ(device().read_key(), KEY_ESC) << "a lone Esc, once its pause has passed";
 }

@@ -25,6 +25,7 @@ struct Expected {
   const char* bell_reset;
   int colours;
   bool erase_characters, erase_in_background, own_screen;
+  const char* keypad_mode;  // what taking the terminal puts the keypad in
 };
 
 void PrintTo(const Expected& e, std::ostream* os) {
@@ -34,14 +35,20 @@ void PrintTo(const Expected& e, std::ostream* os) {
 const Expected TERMINALS[] = {
     // The console: its own cursor sequence and a tunable bell, 8 colours.
     {"linux", "\033[?8c", "\033[?0c", "\033[10;440]\033[11;100]", "\033[10]\033[11]", 8, true, true,
-     false},
+     false, nullptr},
     // screen: no cursor shape, 8 colours (bright ones bold), no erase of
     // characters, erasing in the terminal's own colours.
-    {"screen", nullptr, nullptr, nullptr, nullptr, 8, false, false, true},
-    {"tmux-256color", "\033[2 q", "\033[0 q", nullptr, nullptr, 16, false, false, true},
-    {"xterm-256color", "\033[2 q", "\033[0 q", nullptr, nullptr, 16, true, true, true},
+    // Its keypad and tmux's in their transmit mode: the keypad's Enter is
+    // Esc O M there, a line feed otherwise.
+    {"screen", nullptr, nullptr, nullptr, nullptr, 8, false, false, true, "\033[?1h\033="},
+    {"tmux-256color", "\033[2 q", "\033[0 q", nullptr, nullptr, 16, false, false, true,
+     "\033[?1h\033="},
+    {"xterm-256color", "\033[2 q", "\033[0 q", nullptr, nullptr, 16, true, true, true,
+     "\033[?1l\033>"},
+    // rxvt's keypad stays in its normal mode, where it follows Num Lock.
+    {"rxvt-unicode", nullptr, nullptr, nullptr, nullptr, 16, true, true, true, "\033>"},
     // A plain VT100: no colours, no cursor shape.
-    {"vt100", nullptr, nullptr, nullptr, nullptr, 0, false, false, false},
+    {"vt100", nullptr, nullptr, nullptr, nullptr, 0, false, false, false, "\033[?1l\033>"},
 };
 
 class RealTerminfo : public ::testing::TestWithParam<Expected> {
@@ -72,6 +79,7 @@ TEST_P(RealTerminfo, GetsItsOwnQuirksAndColours) {
   EXPECT_EQ(caps_.ech != nullptr, e.erase_characters);
   EXPECT_EQ(caps_.bce, e.erase_in_background);
   EXPECT_EQ(caps_.smcup != nullptr, e.own_screen);
+  EXPECT_EQ(text(caps_.smkx ? caps_.smkx : caps_.rmkx), text(e.keypad_mode));
   // What every one of them has, and the writer relies on.
   EXPECT_NE(caps_.cup, nullptr);
   EXPECT_NE(caps_.clear, nullptr);
@@ -99,6 +107,15 @@ TEST(TerminalQuirks, KeyedByNameFamilyThenByCursorStyle) {
       {"linuxish", true, "\033[2 q", false}, {"foot", true, "\033[2 q", false},
       {"foot", false, nullptr, false},       {nullptr, false, nullptr, false},
   };
+  const struct {
+    const char* name;
+    bool keypad_transmit;
+  } keypads[] = {{"screen", true},        {"screen.xterm-256color", true},
+                 {"tmux", true},          {"tmux-256color", true},
+                 {"tmuxish", false},      {"xterm-256color", false},
+                 {"rxvt-unicode", false}, {nullptr, false}};
+  for (const auto& k : keypads)
+    EXPECT_EQ(terminal_quirks(k.name, true).keypad_transmit, k.keypad_transmit) << text(k.name);
   for (const auto& c : cases) {
     SCOPED_TRACE(text(c.name) + (c.has_cursor_style ? " with Ss/Se" : ""));
     TerminalQuirks q = terminal_quirks(c.name, c.has_cursor_style);

@@ -66,11 +66,37 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"BlinkBitLeavesColours", 'x', 0xF1, 0x0000AA, 0xAAAAAA, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The VGA's text colours by its own rule: red, green and blue each at 0xAA
+// where the colour has it (bit 2 red, 1 green, 0 blue), 0x55 added to all
+// three for high intensity (bit 3), and brown (6) with its green at 0x55.
+uint32_t vga_colour_by_rule(int colour) {
+  auto level = [&](int bit) -> uint32_t {
+    return (colour >> bit & 1 ? 0xAA : 0x00) + (colour & 8 ? 0x55 : 0x00);
+  };
+  uint32_t green = colour == 6 ? 0x55 : level(1);
+  return level(2) << 16 | green << 8 | level(0);
+}
+
+// Each colour as the renderer draws it: a foreground on a full block, a
+// background behind a blank.
 TEST(VgaPalette, IsTheVgasSixteenColours) {
-  const uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(VGA_PALETTE[i], expected[i]) << i;
+  constexpr uint8_t FULL_BLOCK = 0xDB;
+  for (int colour = 0; colour < 16; ++colour) {
+    Rendered r;
+    r.model.cells[0][0] = {FULL_BLOCK, static_cast<uint8_t>(colour)};
+    r.model.cells[0][1] = {' ', static_cast<uint8_t>((colour & 7) << 4 | 0x0F)};
+    r.render();
+    EXPECT_EQ(r.at(0, 0, 3, 8), vga_colour_by_rule(colour)) << "foreground " << colour;
+    if (colour < 8) {
+      EXPECT_EQ(r.at(0, 1, 3, 8), vga_colour_by_rule(colour)) << "background " << colour;
+    }
+  }
+  // The rule's own anchors, as the VGA shows them.
+  EXPECT_EQ(vga_colour_by_rule(6), 0xAA5500u);   // brown
+  EXPECT_EQ(vga_colour_by_rule(7), 0xAAAAAAu);   // light grey
+  EXPECT_EQ(vga_colour_by_rule(8), 0x555555u);   // dark grey
+  EXPECT_EQ(vga_colour_by_rule(12), 0xFF5555u);  // light red
+  EXPECT_EQ(vga_colour_by_rule(14), 0xFFFF55u);  // yellow
 }
 
 struct CursorCase {

@@ -38,7 +38,10 @@ void watch_session_keys(std::function<void(int key)> on_read);
 
 // The number the game shows, read off its row while the one-second display
 // waits (called from the scripted device's delay hook); empty when the wait
-// is something else, such as a tone.
+// is something else, such as a tone. The display is told by the game's own
+// NUMBER_SHOWN_MS, not by the screen: where memory runs out the play's frame
+// may stay as it was, and a tone may sound over digits on that row. What the
+// display lasts is pinned apart (contract.h, checked by the game's test).
 std::string number_on_show(unsigned milliseconds);
 
 // Answers the numbers the game shows as the plays say, one letter for each

@@ -29,6 +29,15 @@ bool remount_read_only(const std::string& folder);
 // permission bits limit; true when the child is (now) an ordinary user.
 bool become_ordinary_user();
 
+// In a child only: from now on the system call `number` (__NR_x) fails with
+// the error given, as on a system that lacks it (ENOLCK for flock on a file
+// system without locks); false when the filter can't be set.
+bool fail_system_call(long number, int error);
+
+// Gives the file or folder (not a link's target) to the user nobody, the
+// user become_ordinary_user makes of root; true when done or not root.
+bool give_to_ordinary_user(const std::string& path);
+
 // Fills the free room of the file system that holds the folder with a file
 // of its own; false when it could not be filled.
 bool fill_file_system(const std::string& folder);

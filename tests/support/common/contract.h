@@ -21,6 +21,9 @@ inline constexpr Tone NOTICE_TONE = {100, 1000};
 inline constexpr int VGA_NORMAL_CURSOR_FIRST_LINE = 13;
 inline constexpr int VGA_NORMAL_CURSOR_LAST_LINE = 14;
 
+// How long each number of a play is shown.
+inline constexpr unsigned NUMBER_SHOWN_MS = 1000;
+
 // How long a lone Esc byte waits for the rest of a sequence before it is the
 // Esc key.
 inline constexpr int ESC_WAIT_MS = 25;

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-// CI=true is set, as CI sets it.
-bool running_in_ci();
+#include "support/common/ci.h"
 
 // Ends the test (or its SetUp) for want of the tool: why says what failed.
 #define END_FOR_WANT_OF_TOOL(why)                                                       \

@@ -1,6 +1,7 @@
 #include "platform/window/sdl/window_keys.h"
 
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,19 +13,25 @@ namespace {
 
 // The PC's codes as numbers: 256 plus the scan code the BIOS gives.
 constexpr int EXT = 256;
+// A dead key, which SDL names by no character (as under X: the Spanish
+// layout's ´ and the key right of P).
+constexpr int32_t DEAD_KEY = SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_UNKNOWN);
+// Keys of the Spanish layout by the symbols SDL gives them.
+constexpr int32_t ENYE = 0xF1, CEDILLA = 0xE7, ORDINAL = 0xBA, INVERTED_EXCLAMATION = 0xA1;
 
 struct KeyCase {
   const char* name;
   int32_t key;
   uint16_t mod;
   int code;
+  int scancode = SDL_SCANCODE_UNKNOWN;  // the key's place, where the case needs it
 };
 
 class WindowKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(WindowKey, GivesThePcCode) {
   const KeyCase& c = GetParam();
-  EXPECT_EQ(window_key_code(c.key, c.mod), c.code);
+  EXPECT_EQ(window_key_code(c.key, c.scancode, c.mod), c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltLeftBracket", SDLK_LEFTBRACKET, KMOD_LALT, EXT + 0x1A},
         KeyCase{"AltSlash", SDLK_SLASH, KMOD_LALT, EXT + 0x35},
         KeyCase{"AltSpaceIsSpace", SDLK_SPACE, KMOD_LALT, 32},
-        KeyCase{"AltNonAsciiKeyGivesNothing", 0xF1 /* ñ */, KMOD_LALT, 0},
+        KeyCase{"AltKeyOfNoPlaceGivesNothing", ENYE, KMOD_LALT, 0},
+        // Keys whose symbol is none of the PC's, by their place, as the PC
+        // knows them: the Spanish layout's, and a Cyrillic letter.
+        KeyCase{"AltEnyeIsAltSemicolon", ENYE, KMOD_LALT, EXT + 0x27, SDL_SCANCODE_SEMICOLON},
+        KeyCase{"AltAcuteIsAltQuote", DEAD_KEY, KMOD_LALT, EXT + 0x28, SDL_SCANCODE_APOSTROPHE},
+        KeyCase{"AltOrdinalIsAltBackquote", ORDINAL, KMOD_LALT, EXT + 0x29, SDL_SCANCODE_GRAVE},
+        KeyCase{"AltCedillaIsAltBackslash", CEDILLA, KMOD_LALT, EXT + 0x2B, SDL_SCANCODE_BACKSLASH},
+        KeyCase{"AltPlusIsAltRightBracket", SDLK_PLUS, KMOD_LALT, EXT + 0x1B,
+                SDL_SCANCODE_RIGHTBRACKET},
+        KeyCase{"AltInvertedExclamationIsAltEquals", INVERTED_EXCLAMATION, KMOD_LALT, EXT + 0x83,
+                SDL_SCANCODE_EQUALS},
+        KeyCase{"CtrlKeyRightOfPIsEscape", DEAD_KEY, KMOD_LCTRL, 27, SDL_SCANCODE_LEFTBRACKET},
+        KeyCase{"CtrlPlusIsCtrlRightBracket", SDLK_PLUS, KMOD_LCTRL, 29, SDL_SCANCODE_RIGHTBRACKET},
+        KeyCase{"CtrlEnyeGivesNothing", ENYE, KMOD_LCTRL, 0, SDL_SCANCODE_SEMICOLON},
+        KeyCase{"EnyeAloneComesAsText", ENYE, KMOD_NONE, 0, SDL_SCANCODE_SEMICOLON},
+        KeyCase{"AltCyrillicLetterIsByPlace", 0x444, KMOD_LALT, EXT + 0x1E, SDL_SCANCODE_A},
+        KeyCase{"ThePcsSymbolCountsBeforeThePlace", SDLK_QUOTE, KMOD_LALT, EXT + 0x28,
+                SDL_SCANCODE_MINUS},
         // Ctrl with the letters and the keys that make control characters.
         KeyCase{"CtrlAIsOne", SDLK_a, KMOD_LCTRL, 1}, KeyCase{"CtrlZIs26", SDLK_z, KMOD_RCTRL, 26},
         KeyCase{"CtrlLeftBracketIsEscape", SDLK_LEFTBRACKET, KMOD_LCTRL, 27},
@@ -123,10 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Shift reversing the lock; Ctrl with the cursor keys.
         KeyCase{"Keypad8NumLockOffIsUp", SDLK_KP_8, KMOD_NONE, EXT + 72},
         KeyCase{"Keypad7NumLockOffIsHome", SDLK_KP_7, KMOD_NONE, EXT + 71},
-        KeyCase{"Keypad8NumLockOnComesAsText", SDLK_KP_8, KMOD_NUM, 0},
-        KeyCase{"KeypadPointNumLockOnComesAsText", SDLK_KP_PERIOD, KMOD_NUM, 0},
+        KeyCase{"Keypad8NumLockOnIsItsDigit", SDLK_KP_8, KMOD_NUM, '8'},
+        KeyCase{"KeypadPointNumLockOnIsThePoint", SDLK_KP_PERIOD, KMOD_NUM, '.'},
         KeyCase{"ShiftKeypad8NumLockOnIsUp", SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT, EXT + 72},
-        KeyCase{"ShiftKeypad8NumLockOffComesAsText", SDLK_KP_8, KMOD_LSHIFT, 0},
+        KeyCase{"ShiftKeypad8NumLockOffIsItsDigit", SDLK_KP_8, KMOD_LSHIFT, '8'},
+        KeyCase{"ShiftKeypad5NumLockOffIsItsDigit", SDLK_KP_5, KMOD_RSHIFT, '5'},
+        KeyCase{"ShiftKeypadPointNumLockOffIsThePoint", SDLK_KP_PERIOD, KMOD_LSHIFT, '.'},
         KeyCase{"Keypad3IsPageDown", SDLK_KP_3, KMOD_NONE, EXT + 81},
         KeyCase{"Keypad0IsInsert", SDLK_KP_0, KMOD_NONE, EXT + 82},
         KeyCase{"KeypadPointIsDelete", SDLK_KP_PERIOD, KMOD_NONE, EXT + 83},
@@ -147,10 +173,11 @@ struct Event {
   int32_t key = 0;
   uint16_t mod = KMOD_NONE;
   const char* utf8 = "";
+  int scancode = SDL_SCANCODE_UNKNOWN;
 };
 
-Event down(int32_t key, uint16_t mod = KMOD_NONE) {
-  return {Event::press, key, mod};
+Event down(int32_t key, uint16_t mod = KMOD_NONE, int scancode = SDL_SCANCODE_UNKNOWN) {
+  return {Event::press, key, mod, "", scancode};
 }
 Event up(int32_t key, uint16_t mod = KMOD_NONE) {
   return {Event::release, key, mod};
@@ -172,7 +199,7 @@ std::vector<int> codes_of(const std::vector<Event>& events) {
   std::vector<int> codes;
   for (const Event& e : events) {
     int out[WINDOW_KEYS_MAX_CODES];
-    int n = e.kind == Event::press     ? window_keys_press(k, e.key, e.mod, out)
+    int n = e.kind == Event::press     ? window_keys_press(k, e.key, e.scancode, e.mod, out)
             : e.kind == Event::release ? window_keys_release(k, e.key, e.mod, out)
             : e.kind == Event::text    ? window_keys_text(k, e.utf8, out)
                                        : window_keys_settle(k, out);
@@ -226,12 +253,58 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{
             "LeftAltIsAltWhateverTheText", {down(SDLK_2, LALT), text("@"), SETTLE}, {EXT + 0x79}},
         SequenceCase{"RightAltWithArrowIsAlt", {down(SDLK_LEFT, RALT), SETTLE}, {EXT + 0x9B}},
+        // AltGr on the Spanish layout, as SDL gives its keys under X: the
+        // characters of keys whose symbols are none of the PC's.
+        SequenceCase{"AltGrOrdinalIsBackslash",
+                     {down(SDLK_RALT, RALT), down(ORDINAL, RALT, SDL_SCANCODE_GRAVE), text("\\"),
+                      up(ORDINAL, RALT), up(SDLK_RALT)},
+                     {'\\'}},
+        SequenceCase{
+            "AltGrOneIsBar", {down(SDLK_1, RALT, SDL_SCANCODE_1), text("|"), SETTLE}, {'|'}},
+        SequenceCase{"AltGrKeyRightOfPIsLeftBracket",
+                     {down(DEAD_KEY, RALT, SDL_SCANCODE_LEFTBRACKET), text("["), SETTLE},
+                     {'['}},
+        SequenceCase{"AltGrPlusIsRightBracket",
+                     {down(SDLK_PLUS, RALT, SDL_SCANCODE_RIGHTBRACKET), text("]"), SETTLE},
+                     {']'}},
+        SequenceCase{"AltGrAcuteIsLeftBrace",
+                     {down(DEAD_KEY, RALT, SDL_SCANCODE_APOSTROPHE), text("{"), SETTLE},
+                     {'{'}},
+        SequenceCase{"AltGrCedillaIsRightBrace",
+                     {down(CEDILLA, RALT, SDL_SCANCODE_BACKSLASH), text("}"), SETTLE},
+                     {'}'}},
+        SequenceCase{"RightAltGivingTheEnyesOwnTextIsAltSemicolon",
+                     {down(ENYE, RALT, SDL_SCANCODE_SEMICOLON), text("Ñ"), SETTLE},
+                     {EXT + 0x27}},
+        SequenceCase{"AltEnyeTypesNothing",
+                     {down(ENYE, LALT, SDL_SCANCODE_SEMICOLON), text("ñ"), SETTLE},
+                     {EXT + 0x27}},
+        SequenceCase{"CtrlKeyRightOfPIsEscape",
+                     {down(DEAD_KEY, CTRL, SDL_SCANCODE_LEFTBRACKET), SETTLE},
+                     {27}},
+        SequenceCase{"DeadKeyThenLetterIsTheComposedText",
+                     {down(DEAD_KEY, KMOD_NONE, SDL_SCANCODE_APOSTROPHE), up(DEAD_KEY),
+                      down(SDLK_a, KMOD_NONE, SDL_SCANCODE_A), text("á"), SETTLE},
+                     {160}},
         // The keypad: its digit when the desktop types one, else its cursor key.
         SequenceCase{"KeypadDigit", {down(SDLK_KP_8, NUM), text("8"), up(SDLK_KP_8, NUM)}, {'8'}},
         SequenceCase{"KeypadDigitTypedWhereNumLockSeemedOff",
                      {down(SDLK_KP_8), text("8"), up(SDLK_KP_8)},
                      {'8'}},
         SequenceCase{"KeypadCursorKey", {down(SDLK_KP_8), up(SDLK_KP_8)}, {EXT + 72}},
+        // Shift reverses Num Lock: with it off the keypad types its digits,
+        // though the desktop sends no text for them.
+        SequenceCase{"ShiftKeypadDigitWithoutText",
+                     {down(SDLK_LSHIFT, KMOD_LSHIFT), down(SDLK_KP_7, KMOD_LSHIFT),
+                      up(SDLK_KP_7, KMOD_LSHIFT), up(SDLK_LSHIFT)},
+                     {'7'}},
+        SequenceCase{"ShiftKeypadDigitWithItsText",
+                     {down(SDLK_KP_7, KMOD_LSHIFT), text("7"), SETTLE},
+                     {'7'}},
+        SequenceCase{
+            "KeypadPointAsTheLayoutsComma", {down(SDLK_KP_PERIOD, NUM), text(","), SETTLE}, {','}},
+        SequenceCase{
+            "KeypadDigitWithoutTextWhereNumLockIsOn", {down(SDLK_KP_2, NUM), SETTLE}, {'2'}},
         SequenceCase{"KeypadCursorKeyAtTheEnd", {down(SDLK_KP_4), SETTLE}, {EXT + 75}},
         SequenceCase{"KeypadCursorKeyThenLetter",
                      {down(SDLK_KP_1), down(SDLK_b), text("b")},

@@ -1,4 +1,4 @@
-#include "support/e2e/missing_tool.h"
+#include "support/common/ci.h"
 
 #include <cstdlib>
 #include <cstring>

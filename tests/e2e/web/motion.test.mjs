@@ -1,0 +1,71 @@
+// A player whose browser asks for less motion (prefers-reduced-motion:
+// reduce) sees the cursor steady; others see it blink, every 16 of the
+// VGA's 70 frames a second; the wish changed while the page is open is
+// followed at once.
+import assert from 'node:assert/strict';
+import {after, test} from 'node:test';
+
+import {BAR_HELP, openBrowser, openPage, servePage, waitForRow, waitForText} from
+    '../../support/web/page.mjs';
+
+const {browser, skip} = await openBrowser();
+after(() => browser && browser.close());
+
+const CURSOR_PHASE = 80 * 25 * 2 + 4;  // the readout's last byte (screen_readout.h)
+const SAMPLE_MS = 2000, SAMPLE_EVERY_MS = 10;
+
+// How often the cursor's cell turned on or off in two seconds, sampled in
+// the page from the picture's makings, and the phases seen.
+function sampleCursor(page) {
+  return page.evaluate(([at, ms, every]) => new Promise(done => {
+    const phase = () => Module.HEAPU8[Module._web_screen_cells() + at];
+    let last = phase(), changes = 0;
+    const seen = new Set([last]);
+    const start = performance.now();
+    const look = () => {
+      const now = phase();
+      seen.add(now);
+      if (now !== last) ++changes;
+      last = now;
+      if (performance.now() - start < ms) setTimeout(look, every);
+      else done({changes, phases: [...seen].sort()});
+    };
+    setTimeout(look, every);
+  }), [CURSOR_PHASE, SAMPLE_MS, SAMPLE_EVERY_MS]);
+}
+
+// The answer field, whose cursor stands in its red field.
+async function answerField(reducedMotion) {
+  const server = await servePage();
+  const context = await browser.newContext({reducedMotion});
+  const page = await openPage(browser, server.url, {context});
+  await waitForRow(page, 22, BAR_HELP);
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Debes elegir la longitud del primer número:');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Escribe el número', 8000);
+  return {page, done: async () => { await context.close(); await server.close(); }};
+}
+
+test('with less motion asked for the cursor stands still; without, it blinks', {skip},
+     async () => {
+  const steady = await answerField('reduce');
+  assert.deepEqual(await sampleCursor(steady.page), {changes: 0, phases: [1]}, 'reduce');
+  await steady.done();
+
+  const blinking = await answerField('no-preference');
+  const {changes, phases} = await sampleCursor(blinking.page);
+  assert.ok(changes >= 8 && changes <= 9, `${changes} changes in 2 s`);
+  assert.deepEqual(phases, [0, 1]);
+  await blinking.done();
+});
+
+test('the wish for less motion is followed as it changes', {skip}, async () => {
+  const {page, done} = await answerField('no-preference');
+  await page.emulateMedia({reducedMotion: 'reduce'});
+  assert.deepEqual(await sampleCursor(page), {changes: 0, phases: [1]}, 'reduce asked for');
+  await page.emulateMedia({reducedMotion: 'no-preference'});
+  const {changes} = await sampleCursor(page);
+  assert.ok(changes >= 8 && changes <= 9, `${changes} changes in 2 s once blinking again`);
+  await done();
+});
