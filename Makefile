@@ -54,6 +54,8 @@ web:
 # Last the page, as make web builds it, in headless Chromium (bench/web): what
 # a first visit transfers, its first frame, its idle CPU, its one-second
 # display; WEB_BENCH_ARGS passes --idle-seconds S, --navigations N, --plays N.
+# Then Lighthouse's mobile figures of the page and whether Chromium would
+# install it (bench/web/lighthouse_bench.mjs).
 .PHONY: bench
 bench: deps web
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMEMORILUX_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
@@ -64,6 +66,7 @@ bench: deps web
 	  build/bench/bench/memorilux_window_bench $(WINDOW_BENCH_ARGS) build/bench/memorilux $(BASELINE) || status=1; \
 	  node --test-reporter=tap --test-reporter-destination=/dev/null bench/web/page_bench.mjs \
 	    $(WEB_BENCH_ARGS) build/web || status=1; \
+	  node bench/web/lighthouse_bench.mjs build/web || status=1; \
 	  exit $$status
 
 # The Debian package (build/deb/memorilux_VERSION-REVISION_ARCH.deb), installed

@@ -17,6 +17,7 @@
 namespace {
 
 std::string report;
+long report_games = 0;  // the games of the record that report reads
 
 void tally_line(void* context, const char* line, std::size_t length, bool whole) {
   history_tally_line(*static_cast<HistoryTally*>(context), line, length, whole);
@@ -45,10 +46,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_history_report() {
   FileError error = FileError::failed;
   if (history_file_path(path, sizeof path) == FileError::none)
     error = record_file_read(path, -1, tally_line, &tally);
+  report_games = tally.games;
   report = error == FileError::none || error == FileError::missing
                ? history_report(tally, ChartStyle::blocks)
                : std::string();
   return report.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE long web_history_games() {
+  return report_games;
 }
 
 // The player's choice on the page: keep the record of games or not. The

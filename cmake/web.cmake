@@ -45,8 +45,8 @@ set_property(TARGET memorilux memorilux_single_file APPEND PROPERTY LINK_DEPENDS
 # that keeps them all for the page to open offline, named by their contents.
 set(PAGE_SOURCE ${PROJECT_SOURCE_DIR}/platform/web/page)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PAGE_SOURCE}/*)
-set(PAGE_ICONS ${PROJECT_SOURCE_DIR}/data/icons/memorilux-128.png
-    ${PROJECT_SOURCE_DIR}/data/icons/memorilux-256.png ${PROJECT_SOURCE_DIR}/data/icons/memorilux.svg)
+set(PAGE_ICONS ${PROJECT_SOURCE_DIR}/data/icons/memorilux-home-192.png
+    ${PROJECT_SOURCE_DIR}/data/icons/memorilux-home-512.png ${PROJECT_SOURCE_DIR}/data/icons/memorilux.svg)
 add_custom_command(
   OUTPUT ${MEMORILUX_PAGE_DIR}/index.html ${MEMORILUX_PAGE_DIR}/memorilux.html
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAGE_SOURCE} -DPAGE=${MEMORILUX_PAGE_DIR}

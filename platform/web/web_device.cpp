@@ -13,11 +13,13 @@
 #include "platform/kit/device_waits.h"
 #include "platform/kit/key_queue.h"
 #include "platform/kit/kit_device.h"
+#include "platform/prompt_keys.h"
 #include "platform/screen_model.h"
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/tone_wave.h"
 #include "platform/vga/typed_text.h"
 #include "platform/vga/vga_render.h"
+#include "platform/web/pure/bar_keys.h"
 #include "platform/web/pure/caps_lock.h"
 #include "platform/web/pure/screen_meaning.h"
 #include "platform/web/pure/screen_meaning_json.h"
@@ -51,6 +53,12 @@ EM_JS(bool, page_seen, (), { return Module.page.seen(); });
 EM_JS(void, page_tone, (const int16_t* samples, int count, int rate),
       { Module.page.tone(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate); });
 
+// The keys the waiting prompt takes, by their names each ended by a newline
+// (bar_keys.h), and what else it takes, as words: the page's on-screen keys.
+EM_JS(void, page_prompt_keys, (const char* names, const char* takes), {
+  Module.page.promptKeys(UTF8ToString(names).split('\n').slice(0, -1),
+                         UTF8ToString(takes).split(' ').filter(Boolean));
+});
 // What the screen now means, and what to announce of it (a JSON object:
 // screen_meaning_json.h), for those who can't see the canvas.
 EM_JS(void, page_meaning, (const char* meaning),
@@ -75,6 +83,7 @@ struct Page {
   CapsLockState caps_lock;
   // The program's screen is up; once it is given back the page keeps the last.
   bool full_screen;
+  uint32_t keys_told;  // prompt_keys().changes when the page was last told them
   uint8_t readout[SCREEN_READOUT_BYTES];
   std::string readout_text;
   // The cursor drawn steady, without its blink: the player asked the
@@ -113,6 +122,16 @@ void to_rgba(const VgaRect& r) {
     }
 }
 
+// Tells the page the waiting prompt's keys when they changed.
+void tell_prompt_keys() {
+  const PromptKeys& told = prompt_keys();
+  if (told.changes == page.keys_told) return;
+  page.keys_told = told.changes;
+  char names[BAR_KEY_NAMES_ROOM];
+  bar_key_names(told, names);
+  page_prompt_keys(names, bar_takes_names(told.takes));
+}
+
 // What the page reads out of a screen: its cells and where the cursor is
 // (of two lists, the one choosing holds it); not the cursor's blink.
 bool same_meant(const ScreenModel& a, const ScreenModel& b) {
@@ -137,6 +156,7 @@ void tell_meaning() {
 // model and the cursor's phase; and tells the page what a new screen means,
 // while it is there to be read.
 void present() {
+  tell_prompt_keys();
   if (!page.full_screen) return;
   tell_meaning();
   bool cursor_on = cursor_shown();
@@ -222,6 +242,7 @@ void web_device_open() {
   page.blink_epoch = now_ms();
   page.caps_lock = CapsLockState{};
   page.full_screen = false;
+  page.keys_told = prompt_keys().changes - 1;  // the page is told them at once
   page.meaning_told = false;
   key_queue_clear(page.keys);
   kit_device_bind(&KIT);
@@ -265,6 +286,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_key_up(const char* key, const char* mod
 extern "C" EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
   std::vector<int> codes(std::strlen(utf8));  // a character takes a byte at least
   put_keys(codes.data(), typed_text_codes(utf8, codes.data(), static_cast<int>(codes.size())));
+}
+
+// A key of the page's on-screen keys, by its name: the same key as the
+// keyboard's, where the waiting prompt takes it; "" where it doesn't (a bar
+// drawn for a prompt gone by).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_press(const char* name) {
+  int code = bar_key_code(prompt_keys(), name);
+  if (code == 0) return KEY_LEFT_TO_THE_PAGE;
+  put_keys(&code, 1);
+  return KEY_TAKEN;
 }
 
 // Room for the strings the page hands over, and its return.

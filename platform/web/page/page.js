@@ -4,7 +4,8 @@
 // and what the program leaves when it ends.
 //
 // The page's script is this file and one per concern after it (picture.js,
-// keys.js, sound.js, files.js, record.js, reader.js, focus.js, motion.js), which cmake/make-page.cmake puts
+// keys.js, sound.js, files.js, record.js, reader.js, focus.js, motion.js,
+// fit.js, phone_keyboard.js, touch_keys.js), which cmake/make-page.cmake puts
 // together in this order into the one page.js served, inside one function:
 // they share its names. Nothing runs at once but what a part declares and
 // the event handlers it adds; the page starts once all are read (start).
@@ -22,6 +23,7 @@ window.Module = {
     seen,          // (): the page can be seen
     tone,          // (samples, rate): plays them now, where the page may sound
     ended,         // (summary): the program is over
+    promptKeys,    // (names, takes): the waiting prompt's keys (touch_keys.js)
     meaning,       // (screen): what a new screen means and what to say of it (reader.js)
     // platform/web/served_files.cpp
     openFile,      // (name): a handle on the file served beside the page
@@ -59,11 +61,15 @@ const program = {
       [key, code, held], (k, c, h) => Module._web_key_down(k, c, h, repeat ? 1 : 0))),
   keyUp: (key, held) => withStrings([key, held], Module._web_key_up),
   text: text => withStrings([text], Module._web_text),
+  // An on-screen key by the game's name for it: "taken", or "" where the
+  // waiting prompt doesn't take it.
+  press: name => Module.UTF8ToString(withStrings([name], Module._web_press)),
   steadyCursor: steady => Module._web_set_steady_cursor(steady ? 1 : 0),
   // app/web_main.cpp
   historyReport: () => Module.UTF8ToString(Module._web_history_report()),
   setHistory: on => Module._web_set_history(on ? 1 : 0),
   historyOn: () => Module._web_history_on() !== 0,
+  historyGames: () => Module._web_history_games(),  // in the record historyReport read
   leavingLosesNothing: () => Module._web_leaving_loses_nothing() !== 0,
 };
 
@@ -96,7 +102,10 @@ function settle() {
 }
 function wait(ms) {
   // While the program waits the page shows its choices.
-  keepRecord.checked = program.historyOn();
+  if (keepRecord.checked !== program.historyOn()) {
+    keepRecord.checked = program.historyOn();
+    showRecord();
+  }
   return new Promise(resolve => {
     const timer = ms >= 0 ? setTimeout(() => {
       wake = null;
@@ -130,7 +139,7 @@ function ended(summary) {
   line.textContent = summary.trim();
   line.hidden = line.textContent === '';
   document.getElementById('fin').hidden = false;
-  fit();
+  fit();  // the on-screen keys go with the program
   document.getElementById('otra').focus();
 }
 document.getElementById('otra').addEventListener('click', () => location.reload());

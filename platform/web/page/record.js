@@ -183,15 +183,18 @@ function recordClose() {
   reading = null;
 }
 
+// Shown while it has games, or while the record is kept: an empty record
+// not kept says nothing.
 function showRecord() {
   const report = program.historyReport();
   document.getElementById('informe').textContent = report;
-  record.hidden = report === '';
+  record.hidden = report === '' || program.historyGames() === 0 && !program.historyOn();
   fit();
 }
 // Ticked with the pointer, the game takes the keyboard back; from the
 // keyboard (reached by Tab), the focus stays where the player put it.
 keepRecord.addEventListener('change', () => {
   program.setHistory(keepRecord.checked);
+  showRecord();
   if (!keepRecord.matches(':focus-visible')) field.focus();
 });

@@ -13,7 +13,7 @@ after(() => browser && browser.close());
 
 const HELP_LINE = 'Tab y Mayús+Tab pasan del juego a los controles de la página, y de ellos al juego.';
 // From the game's field, Tab after Tab; Shift+Tab goes the other way round.
-const TAB_ORDER = ['teclado', 'historial', 'completa', 'teclado'];
+const TAB_ORDER = ['teclado', 'historial', 'completa', 'teclas', 'teclado'];
 // An outline that shows: at least 2 CSS px, 3:1 against the page's black.
 const OUTLINE_MIN_PX = 2, OUTLINE_MIN_CONTRAST = 3;
 
@@ -78,6 +78,7 @@ test('Tab goes round the page\'s controls and back to the game, each outlined', 
   assert.equal((await focused(page)).id, 'historial');
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
   assert.equal((await focused(page)).id, 'teclado');
   // Back in the game, its keys are the game's; the page's controls never
   // outlined while they haven't the focus.
@@ -102,6 +103,7 @@ test('Tab in the answer field leaves it as it was', {skip}, async () => {
   assert.equal((await focused(page)).id, 'historial');
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
   assert.equal((await focused(page)).id, 'teclado');
   await page.keyboard.type('3');
   await waitForAnswer(page, '123');
@@ -124,13 +126,13 @@ test('controls after the game\'s field are in the round too', {skip}, async () =
     }
     document.getElementById('pantalla').append(bar);
   });
-  const order = ['teclado', 'tecla-Esc', 'tecla-Enter', 'historial', 'completa', 'teclado'];
+  const order = ['teclado', 'tecla-Esc', 'tecla-Enter', 'historial', 'completa', 'teclas', 'teclado'];
   for (const id of order.slice(1)) {
     await page.keyboard.press('Tab');
     assert.equal((await focused(page)).id, id, 'Tab');
   }
   await page.focus('#tecla-Enter');
-  for (const id of ['tecla-Esc', 'teclado', 'completa', 'historial']) {
+  for (const id of ['tecla-Esc', 'teclado', 'teclas', 'completa', 'historial']) {
     await page.keyboard.press('Shift+Tab');
     assert.equal((await focused(page)).id, id, 'Shift+Tab');
   }

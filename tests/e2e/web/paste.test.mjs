@@ -50,6 +50,7 @@ for (const keys of ['Control+v', 'Shift+Insert']) {
 test('a click on the record\'s text leaves the keys to the game', {skip}, async () => {
   const server = await servePage();
   const page = await openPage(browser, server.url);
+  await page.check('#historial');  // the record shown, empty as it is
   await page.waitForSelector('#informe', {state: 'visible'});
   await page.click('#informe');
   await waitForRow(page, 22, BAR_HELP);
