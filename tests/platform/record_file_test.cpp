@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/common/child_process.h"
+#include "support/common/ci.h"
 #include "support/common/environment.h"
 #include "support/common/temp_folder.h"
 #include "support/platform/file_error_name.h"
@@ -261,7 +262,10 @@ TEST_F(RecordFile, AFullDiskLosesNothingThatWasThere) {
     return answer + after.substr(short_of_page.size());
   });
   ASSERT_TRUE(run.finished) << run.answer;
-  if (run.answer == "skip") GTEST_SKIP() << "no private tmpfs can be mounted here";
+  if (run.answer == "skip") {
+    if (running_in_ci()) FAIL() << "no private tmpfs can be mounted here (as root it can)";
+    GTEST_SKIP() << "no private tmpfs can be mounted here";
+  }
   EXPECT_EQ(run.answer, "disk_full|kept|disk_full|none|entera\n");
 }
 
@@ -306,7 +310,10 @@ TEST_F(RecordFile, AReadOnlyDiskOrFolderIsRefusedAndLeftAsItWas) {
            " " + read_file(mount + "/" + NAME);
   });
   ASSERT_TRUE(run.finished) << run.answer;
-  if (run.answer == "skip") GTEST_SKIP() << "no private tmpfs can be mounted here";
+  if (run.answer == "skip") {
+    if (running_in_ci()) FAIL() << "no private tmpfs can be mounted here (as root it can)";
+    GTEST_SKIP() << "no private tmpfs can be mounted here";
+  }
   EXPECT_EQ(run.answer, "read_only read_only cuando,que\nvieja\n");
 
   // The user's rights: the user's own record and folder, that the user may
