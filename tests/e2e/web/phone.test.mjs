@@ -9,11 +9,12 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, cells, openBrowser, openPage, screen, servePage, waitForAnswer,
+import {BAR_HELP, catchNumber, cells, openPage, screen, servePage, waitForAnswer,
         waitForGone, waitForRow, waitForText, waitUntil} from '../../support/web/page.mjs';
-import {barLabels, phoneContext, phoneKeyboard, PROFILES, tapKey} from '../../support/web/touch.mjs';
+import {barLabels, openPhoneBrowser, phoneContext, phoneKeyboard, PROFILES,
+        tapKey} from '../../support/web/touch.mjs';
 
-const {browser, skip} = await openBrowser();
+const {browser, skip} = await openPhoneBrowser();
 after(() => browser && browser.close());
 const SHOTS = process.env.MEMORILUX_PHONE_SCREENSHOTS || '';
 

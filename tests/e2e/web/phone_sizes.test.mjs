@@ -10,11 +10,12 @@ import path from 'node:path';
 import {inflateSync} from 'node:zlib';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, openBrowser, openPage, openProfile, servePage, TITLE, waitForAnswer,
+import {BAR_HELP, catchNumber, openPage, servePage, TITLE, waitForAnswer,
         waitForRow, waitForText} from '../../support/web/page.mjs';
-import {phoneContext, PROFILES, tapKey} from '../../support/web/touch.mjs';
+import {openPhoneBrowser, openPhoneProfile, phoneContext, PROFILES,
+        tapKey} from '../../support/web/touch.mjs';
 
-const {browser, skip} = await openBrowser();
+const {browser, skip} = await openPhoneBrowser();
 after(() => browser && browser.close());
 
 const COLUMNS = 80, ROWS = 25, PICTURE_WIDTH = 720, PICTURE_HEIGHT = 400;
@@ -288,7 +289,7 @@ test('installable on a phone: its icons, its colour, its home screen metas', {sk
   // nothing keeps it from being installed.
   const folder = mkdtempSync(path.join(tmpdir(), 'memorilux-phone-'));
   try {
-    const profile = await openProfile(folder);
+    const profile = await openPhoneProfile(folder);
     const installed = await profile.newPage();
     await installed.goto(server.url);
     await waitForText(installed, TITLE);
