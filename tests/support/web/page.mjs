@@ -181,9 +181,10 @@ afterEach(async t => {
 });
 
 // Opens the page in a context of its own (or the one given) and waits for
-// the program's first screen; script (a function or its source), if given,
-// runs in the page before its own scripts.
-export async function openPage(browser, url, {script, context} = {}) {
+// the program's first screen (or the text shown given, or nothing: null);
+// script (a function or its source), if given, runs in the page before its
+// own scripts.
+export async function openPage(browser, url, {script, context, shown = TITLE} = {}) {
   const own = context ? null : await browser.newContext();
   const ctx = context || own;
   const page = await ctx.newPage();
@@ -195,7 +196,7 @@ export async function openPage(browser, url, {script, context} = {}) {
     else throw new Error(`${page.engine} runs a script before the page's only where it is served`);
   }
   await page.goto(url);
-  await waitForText(page, TITLE);
+  if (shown !== null) await waitForText(page, shown);
   return page;
 }
 
