@@ -5,11 +5,19 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, openBrowser, openPage, servePage, waitForRow, waitForText} from
+import {BAR_HELP, ENGINE, openBrowser, openPage, servePage, waitForRow, waitForText} from
     '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
+
+// Less motion asked for as a player's browser asks for it: only Chromium's
+// driver sets the media features a page sees.
+const NO_MEDIA = ENGINE === 'chromium' ? false :
+    `${ENGINE}'s driver can't set prefers-reduced-motion (Chromium's alone sets media features)`;
+const motionSkip = skip || NO_MEDIA;
+const asking = (page, reducedMotion) =>
+    page.emulateMedia({'prefers-reduced-motion': reducedMotion});
 
 const CURSOR_PHASE = 80 * 25 * 2 + 4;  // the readout's last byte (screen_readout.h)
 const SAMPLE_MS = 2000, SAMPLE_EVERY_MS = 10;
@@ -34,11 +42,13 @@ function sampleCursor(page) {
   }), [CURSOR_PHASE, SAMPLE_MS, SAMPLE_EVERY_MS]);
 }
 
-// The answer field, whose cursor stands in its red field.
+// The answer field, whose cursor stands in its red field, less motion asked
+// for or not before the page is loaded.
 async function answerField(reducedMotion) {
   const server = await servePage();
-  const context = await browser.newContext({reducedMotion});
-  const page = await openPage(browser, server.url, {context});
+  const context = await browser.newContext();
+  const page = await openPage(browser, server.url,
+                              {context, beforeLoad: page => asking(page, reducedMotion)});
   await waitForRow(page, 22, BAR_HELP);
   await page.keyboard.press('Enter');
   await waitForText(page, 'Debes elegir la longitud del primer número:');
@@ -47,7 +57,7 @@ async function answerField(reducedMotion) {
   return {page, done: async () => { await context.close(); await server.close(); }};
 }
 
-test('with less motion asked for the cursor stands still; without, it blinks', {skip},
+test('with less motion asked for the cursor stands still; without, it blinks', {skip: motionSkip},
      async () => {
   const steady = await answerField('reduce');
   assert.deepEqual(await sampleCursor(steady.page), {changes: 0, phases: [1]}, 'reduce');
@@ -60,11 +70,11 @@ test('with less motion asked for the cursor stands still; without, it blinks', {
   await blinking.done();
 });
 
-test('the wish for less motion is followed as it changes', {skip}, async () => {
+test('the wish for less motion is followed as it changes', {skip: motionSkip}, async () => {
   const {page, done} = await answerField('no-preference');
-  await page.emulateMedia({reducedMotion: 'reduce'});
+  await asking(page, 'reduce');
   assert.deepEqual(await sampleCursor(page), {changes: 0, phases: [1]}, 'reduce asked for');
-  await page.emulateMedia({reducedMotion: 'no-preference'});
+  await asking(page, 'no-preference');
   const {changes} = await sampleCursor(page);
   assert.ok(changes >= 8 && changes <= 9, `${changes} changes in 2 s once blinking again`);
   await done();

@@ -115,6 +115,13 @@ async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT, pid = 0) {
         await session.detach();
       }
     },
+    // Chromium alone: the media features the page sees, such as
+    // {'prefers-reduced-motion': 'reduce'}, kept until changed ('' for the
+    // browser's own), the page told at once as when a player changes them.
+    ...engine === 'chromium' && {
+      emulateMedia: features => page.emulateMediaFeatures(
+          Object.entries(features).map(([name, value]) => ({name, value}))),
+    },
     // The window's title, by which an X server's tools find it.
     title: () => page.title(),
   };
