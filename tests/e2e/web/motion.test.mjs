@@ -5,19 +5,27 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
+import {launchEngine} from '../../support/web/engines.mjs';
 import {BAR_HELP, ENGINE, openBrowser, openPage, servePage, waitForRow, waitForText} from
     '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
 
-// Less motion asked for as a player's browser asks for it: only Chromium's
-// driver sets the media features a page sees.
-const NO_MEDIA = ENGINE === 'chromium' ? false :
-    `${ENGINE}'s driver can't set prefers-reduced-motion (Chromium's alone sets media features)`;
-const motionSkip = skip || NO_MEDIA;
+// Less motion asked for as a player's browser asks for it: Chromium's
+// driver sets the media features a page sees, at any time; Firefox takes
+// the wish as a preference of a browser launched with it; WebKit's driver
+// has neither.
+const AT_ONCE = ENGINE === 'chromium', AT_LAUNCH = ENGINE === 'firefox';
+const ASKED_AT_LOAD = skip || (AT_ONCE || AT_LAUNCH ? false :
+    `${ENGINE}'s driver can't ask for less motion (prefers-reduced-motion)`);
+const ASKED_WHILE_OPEN = skip || (AT_ONCE ? false :
+    `${ENGINE}'s driver can't change prefers-reduced-motion while a page is open`);
 const asking = (page, reducedMotion) =>
     page.emulateMedia({'prefers-reduced-motion': reducedMotion});
+// Firefox's preference: 1 asks for less motion, 0 not.
+const firefoxAsking = reducedMotion =>
+    ({'ui.prefersReducedMotion': reducedMotion === 'reduce' ? 1 : 0});
 
 const CURSOR_PHASE = 80 * 25 * 2 + 4;  // the readout's last byte (screen_readout.h)
 const SAMPLE_MS = 2000, SAMPLE_EVERY_MS = 10;
@@ -46,19 +54,24 @@ function sampleCursor(page) {
 // for or not before the page is loaded.
 async function answerField(reducedMotion) {
   const server = await servePage();
-  const context = await browser.newContext();
-  const page = await openPage(browser, server.url,
-                              {context, beforeLoad: page => asking(page, reducedMotion)});
+  const own = AT_LAUNCH ? await launchEngine(ENGINE, {prefs: firefoxAsking(reducedMotion)}) : null;
+  const context = await (own || browser).newContext();
+  const page = await openPage(own || browser, server.url, {
+    context, beforeLoad: AT_ONCE ? page => asking(page, reducedMotion) : null});
   await waitForRow(page, 22, BAR_HELP);
   await page.keyboard.press('Enter');
   await waitForText(page, 'Debes elegir la longitud del primer número:');
   await page.keyboard.press('Enter');
   await waitForText(page, 'Escribe el número', 8000);
-  return {page, done: async () => { await context.close(); await server.close(); }};
+  return {page, done: async () => {
+    await context.close();
+    if (own) await own.close();
+    await server.close();
+  }};
 }
 
-test('with less motion asked for the cursor stands still; without, it blinks', {skip: motionSkip},
-     async () => {
+test('with less motion asked for the cursor stands still; without, it blinks',
+     {skip: ASKED_AT_LOAD}, async () => {
   const steady = await answerField('reduce');
   assert.deepEqual(await sampleCursor(steady.page), {changes: 0, phases: [1]}, 'reduce');
   await steady.done();
@@ -70,7 +83,7 @@ test('with less motion asked for the cursor stands still; without, it blinks', {
   await blinking.done();
 });
 
-test('the wish for less motion is followed as it changes', {skip: motionSkip}, async () => {
+test('the wish for less motion is followed as it changes', {skip: ASKED_WHILE_OPEN}, async () => {
   const {page, done} = await answerField('no-preference');
   await asking(page, 'reduce');
   assert.deepEqual(await sampleCursor(page), {changes: 0, phases: [1]}, 'reduce asked for');
