@@ -14,18 +14,19 @@ after(() => browser && browser.close());
 
 // Less motion asked for as a player's browser asks for it: Chromium's
 // driver sets the media features a page sees, at any time; Firefox takes
-// the wish as a preference of a browser launched with it; WebKit's driver
-// has neither.
-const AT_ONCE = ENGINE === 'chromium', AT_LAUNCH = ENGINE === 'firefox';
+// the wish as a preference, WebKitGTK as GTK's setting of no animations,
+// of a browser launched with it.
+const AT_ONCE = ENGINE === 'chromium', AT_LAUNCH = ENGINE === 'firefox' || ENGINE === 'webkit';
 const ASKED_AT_LOAD = skip || (AT_ONCE || AT_LAUNCH ? false :
     `${ENGINE}'s driver can't ask for less motion (prefers-reduced-motion)`);
 const ASKED_WHILE_OPEN = skip || (AT_ONCE ? false :
     `${ENGINE}'s driver can't change prefers-reduced-motion while a page is open`);
 const asking = (page, reducedMotion) =>
     page.emulateMedia({'prefers-reduced-motion': reducedMotion});
-// Firefox's preference: 1 asks for less motion, 0 not.
-const firefoxAsking = reducedMotion =>
-    ({'ui.prefersReducedMotion': reducedMotion === 'reduce' ? 1 : 0});
+// The launch's options asking for less motion or not.
+const launchAsking = reducedMotion => ENGINE === 'firefox' ?
+    {prefs: {'ui.prefersReducedMotion': reducedMotion === 'reduce' ? 1 : 0}} :
+    {gtkSettings: {'gtk-enable-animations': reducedMotion !== 'reduce'}};
 
 const CURSOR_PHASE = 80 * 25 * 2 + 4;  // the readout's last byte (screen_readout.h)
 const SAMPLE_MS = 2000, SAMPLE_EVERY_MS = 10;
@@ -54,7 +55,7 @@ function sampleCursor(page) {
 // for or not before the page is loaded.
 async function answerField(reducedMotion) {
   const server = await servePage();
-  const own = AT_LAUNCH ? await launchEngine(ENGINE, {prefs: firefoxAsking(reducedMotion)}) : null;
+  const own = AT_LAUNCH ? await launchEngine(ENGINE, launchAsking(reducedMotion)) : null;
   const context = await (own || browser).newContext();
   const page = await openPage(own || browser, server.url, {
     context, beforeLoad: AT_ONCE ? page => asking(page, reducedMotion) : null});
