@@ -3,10 +3,11 @@
 // before the program runs, with the record of games under the canvas, and
 // once the program is over.
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, openBrowser, openPage, servePage, waitForAnswer, waitForRow,
+import {BAR_HELP, catchNumber, ENGINE, openBrowser, openPage, servePage, waitForAnswer, waitForRow,
         waitForText} from '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
@@ -14,9 +15,16 @@ after(() => browser && browser.close());
 
 const AXE = skip ? '' : createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
-// Every rule axe has, each violation as its rule and the elements it found.
+// Every rule axe has, each violation as its rule and the elements it found;
+// axe put in the page as a script of its own, as any engine runs one.
 async function violations(page) {
-  if (!await page.evaluate(() => 'axe' in window)) await page.addScriptTag({path: AXE});
+  if (!await page.evaluate(() => 'axe' in window)) {
+    await page.evaluate(source => {
+      const script = document.createElement('script');
+      script.textContent = source;
+      document.head.append(script);
+    }, readFileSync(AXE, 'utf8'));
+  }
   return page.evaluate(async () => {
     const results = await axe.run(document, {resultTypes: ['violations']});
     return results.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
@@ -86,11 +94,13 @@ test('no screen of the page breaks a rule of axe', {skip}, async () => {
 
 test('the page breaks no rule of axe before its program runs', {skip}, async () => {
   // The program's script never comes: the page as it stands while it loads.
-  const server = await servePage({routes: {'memorilux.js': () => {}}});
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(server.url, {waitUntil: 'domcontentloaded'});
+  // WebKit's driver gives a page back only once it is loaded: there the
+  // script comes, and runs nothing.
+  const never = ENGINE === 'webkit' ?
+      (request, response) => response.writeHead(200, {'Content-Type': 'text/javascript'}).end() :
+      () => {};
+  const server = await servePage({routes: {'memorilux.js': never}});
+  const page = await openPage(browser, server.url, {shown: null});
   await noViolations(page, 'the page loading');
-  await context.close();
   await server.close();
 });

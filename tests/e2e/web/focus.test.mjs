@@ -131,7 +131,7 @@ test('controls after the game\'s field are in the round too', {skip}, async () =
     await page.keyboard.press('Tab');
     assert.equal((await focused(page)).id, id, 'Tab');
   }
-  await page.focus('#tecla-Enter');
+  await page.evaluate(() => document.getElementById('tecla-Enter').focus());
   for (const id of ['tecla-Esc', 'teclado', 'teclas', 'completa', 'historial']) {
     await page.keyboard.press('Shift+Tab');
     assert.equal((await focused(page)).id, id, 'Shift+Tab');

@@ -5,11 +5,28 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, openBrowser, openPage, servePage, waitForRow, waitForText} from
+import {launchEngine} from '../../support/web/engines.mjs';
+import {BAR_HELP, ENGINE, openBrowser, openPage, servePage, waitForRow, waitForText} from
     '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
+
+// Less motion asked for as a player's browser asks for it: Chromium's
+// driver sets the media features a page sees, at any time; Firefox takes
+// the wish as a preference, WebKitGTK as GTK's setting of no animations,
+// of a browser launched with it.
+const AT_ONCE = ENGINE === 'chromium', AT_LAUNCH = ENGINE === 'firefox' || ENGINE === 'webkit';
+const ASKED_AT_LOAD = skip || (AT_ONCE || AT_LAUNCH ? false :
+    `${ENGINE}'s driver can't ask for less motion (prefers-reduced-motion)`);
+const ASKED_WHILE_OPEN = skip || (AT_ONCE ? false :
+    `${ENGINE}'s driver can't change prefers-reduced-motion while a page is open`);
+const asking = (page, reducedMotion) =>
+    page.emulateMedia({'prefers-reduced-motion': reducedMotion});
+// The launch's options asking for less motion or not.
+const launchAsking = reducedMotion => ENGINE === 'firefox' ?
+    {prefs: {'ui.prefersReducedMotion': reducedMotion === 'reduce' ? 1 : 0}} :
+    {gtkSettings: {'gtk-enable-animations': reducedMotion !== 'reduce'}};
 
 const CURSOR_PHASE = 80 * 25 * 2 + 4;  // the readout's last byte (screen_readout.h)
 const SAMPLE_MS = 2000, SAMPLE_EVERY_MS = 10;
@@ -34,21 +51,28 @@ function sampleCursor(page) {
   }), [CURSOR_PHASE, SAMPLE_MS, SAMPLE_EVERY_MS]);
 }
 
-// The answer field, whose cursor stands in its red field.
+// The answer field, whose cursor stands in its red field, less motion asked
+// for or not before the page is loaded.
 async function answerField(reducedMotion) {
   const server = await servePage();
-  const context = await browser.newContext({reducedMotion});
-  const page = await openPage(browser, server.url, {context});
+  const own = AT_LAUNCH ? await launchEngine(ENGINE, launchAsking(reducedMotion)) : null;
+  const context = await (own || browser).newContext();
+  const page = await openPage(own || browser, server.url, {
+    context, beforeLoad: AT_ONCE ? page => asking(page, reducedMotion) : null});
   await waitForRow(page, 22, BAR_HELP);
   await page.keyboard.press('Enter');
   await waitForText(page, 'Debes elegir la longitud del primer número:');
   await page.keyboard.press('Enter');
   await waitForText(page, 'Escribe el número', 8000);
-  return {page, done: async () => { await context.close(); await server.close(); }};
+  return {page, done: async () => {
+    await context.close();
+    if (own) await own.close();
+    await server.close();
+  }};
 }
 
-test('with less motion asked for the cursor stands still; without, it blinks', {skip},
-     async () => {
+test('with less motion asked for the cursor stands still; without, it blinks',
+     {skip: ASKED_AT_LOAD}, async () => {
   const steady = await answerField('reduce');
   assert.deepEqual(await sampleCursor(steady.page), {changes: 0, phases: [1]}, 'reduce');
   await steady.done();
@@ -60,11 +84,11 @@ test('with less motion asked for the cursor stands still; without, it blinks', {
   await blinking.done();
 });
 
-test('the wish for less motion is followed as it changes', {skip}, async () => {
+test('the wish for less motion is followed as it changes', {skip: ASKED_WHILE_OPEN}, async () => {
   const {page, done} = await answerField('no-preference');
-  await page.emulateMedia({reducedMotion: 'reduce'});
+  await asking(page, 'reduce');
   assert.deepEqual(await sampleCursor(page), {changes: 0, phases: [1]}, 'reduce asked for');
-  await page.emulateMedia({reducedMotion: 'no-preference'});
+  await asking(page, 'no-preference');
   const {changes} = await sampleCursor(page);
   assert.ok(changes >= 8 && changes <= 9, `${changes} changes in 2 s once blinking again`);
   await done();

@@ -1,13 +1,14 @@
 // A player who can't see plays a whole session from what the page gives a
 // screen reader alone: what its live region says, in order, and its
 // accessibility tree (the document's title, the results as a table, the
-// help's text, the page's controls). Nothing of the canvas or of the
-// program's screen readout is read.
+// help's text, the page's controls) where the engine gives one to read
+// (Chromium). Nothing of the canvas or of the program's screen readout is
+// read.
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
 import {openBrowser, servePage} from '../../support/web/page.mjs';
-import {accessibilityTree, openListening, tablesOf} from '../../support/web/listen.mjs';
+import {accessibilityTree, NO_TREE, openListening, tablesOf} from '../../support/web/listen.mjs';
 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
@@ -70,7 +71,10 @@ function wrong(number) {
   return (number[0] === '9' ? '1' : String(Number(number[0]) + 1)) + number.slice(1);
 }
 
+// The page's name as a reader has it: the tree's root's, or where there is
+// no tree the document's title.
 async function title(page) {
+  if (NO_TREE) return page.evaluate(() => document.title);
   const tree = await accessibilityTree(page);
   return tree.name(tree.root);
 }
@@ -83,17 +87,19 @@ async function hear(page, {key, says, title: expected}, what) {
   assert.equal(heard.title, expected, `${what}: the title`);
 }
 
-test('a whole session played from what a screen reader is given', {skip}, async () => {
+test('a whole session played from what a screen reader is given', {skip}, async t => {
   const server = await servePage();
   const page = await openListening(browser, server.url);
 
   // The page as a reader finds it: the game's field, its picture, the controls.
-  const tree = await accessibilityTree(page);
-  assert.equal(tree.find('application', 'Memorilux: el juego, con el teclado').length, 1);
-  assert.equal(tree.find('image', 'Pantalla del juego').length, 1);
-  assert.equal(tree.find('textbox', 'Teclado del juego').length, 1);
-  assert.equal(tree.find('checkbox', 'Guardar el historial').length, 1);
-  assert.equal(tree.find('button', 'Pantalla completa').length, 1);
+  if (!NO_TREE) {
+    const tree = await accessibilityTree(page);
+    assert.equal(tree.find('application', 'Memorilux: el juego, con el teclado').length, 1);
+    assert.equal(tree.find('image', 'Pantalla del juego').length, 1);
+    assert.equal(tree.find('textbox', 'Teclado del juego').length, 1);
+    assert.equal(tree.find('checkbox', 'Guardar el historial').length, 1);
+    assert.equal(tree.find('button', 'Pantalla completa').length, 1);
+  }
 
   for (const screen of TO_THE_GAME) await hear(page, screen, `before the game: ${screen.says}`);
   assert.equal(await title(page), GAME, 'the tree\'s title');
@@ -124,19 +130,23 @@ test('a whole session played from what a screen reader is given', {skip}, async 
                              `¿Quieres jugar otra partida? ${YES_NO}`);
   assert.equal(await title(page), RESULTS);
   // The table, cell by cell, as a reader walks it.
-  const tables = await tablesOf(page);
-  assert.equal(tables.length, 1);
-  assert.equal(tables[0].name, 'Resultado de la partida');
-  const [headers, ...rows] = tables[0].rows;
-  assert.deepEqual(headers, ['Jugada', 'Propuesto', 'Contestado', 'Acierto', 'Puntos', 'Acumulado']);
-  assert.deepEqual(rows, [
-    ...PLAYS.map((play, i) => [String(i + 1), numbers[i], typed[i], play.right ? 'Sí' : 'No',
-                               play.points, play.total]),
-    ['Puntos obtenidos:', '10'],
-  ]);
+  if (!NO_TREE) {
+    const tables = await tablesOf(page);
+    assert.equal(tables.length, 1);
+    assert.equal(tables[0].name, 'Resultado de la partida');
+    const [headers, ...rows] = tables[0].rows;
+    assert.deepEqual(headers,
+                     ['Jugada', 'Propuesto', 'Contestado', 'Acierto', 'Puntos', 'Acumulado']);
+    assert.deepEqual(rows, [
+      ...PLAYS.map((play, i) => [String(i + 1), numbers[i], typed[i], play.right ? 'Sí' : 'No',
+                                 play.points, play.total]),
+      ['Puntos obtenidos:', '10'],
+    ]);
+  }
 
   for (const screen of AFTER_THE_GAME) {
     await hear(page, screen, `after the game: ${screen.key}`);
+    if (NO_TREE) continue;
     if (screen.helpPage) {
       const tree = await accessibilityTree(page);
       assert.ok(tree.find('paragraph').some(p => tree.text(p).startsWith(HELP_PAGE_1)),
@@ -147,13 +157,17 @@ test('a whole session played from what a screen reader is given', {skip}, async 
   }
   await page.keyboard.press('s');
   await page.waitForSelector('#fin', {state: 'visible'});
-  const end = await accessibilityTree(page);
-  assert.equal(end.find('button', 'Jugar otra vez').length, 1);
+  if (!NO_TREE) {
+    const end = await accessibilityTree(page);
+    assert.equal(end.find('button', 'Jugar otra vez').length, 1);
+  }
   // Said once each: nothing more, the cursor's blinks included.
   await page.waitForTimeout(600);
   assert.deepEqual(await page.unheard(), []);
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await page.pageErrors(), []);
   await server.close();
+  // What of the session only a tree shows, said so where there is none.
+  if (NO_TREE) await t.test('the session\'s accessibility tree', {skip: NO_TREE}, () => {});
 });
 
 test('while a screen waits, its cursor blinking, nothing more is said', {skip}, async () => {

@@ -18,7 +18,8 @@ const PROBLEM_TYPES = new Set(['error', 'warn', 'warning', 'assert']);
 // options: display (an X display: the browser in a window there, not
 // headless), env (more of the browser's environment), userDataDir (a
 // profile that outlives the browser), sound (the browser's audio not muted),
-// scrollbars (Chromium's shown, as a player has them: headless hides them).
+// scrollbars (Chromium's shown, as a player has them: headless hides them),
+// prefs (Firefox's preferences, such as a player sets in about:config).
 export async function launchPuppeteer(engine, options = {}) {
   const {default: puppeteer} = await import('puppeteer-core');
   const {browser, executablePath} = BROWSERS[engine];
@@ -34,6 +35,7 @@ export async function launchPuppeteer(engine, options = {}) {
     browser, executablePath, env, args,
     headless: !options.display,
     userDataDir: options.userDataDir,
+    extraPrefsFirefox: options.prefs,
     defaultViewport: null,
     ignoreDefaultArgs: [...options.sound ? ['--mute-audio'] : [],
                         ...options.scrollbars ? ['--hide-scrollbars'] : []],
@@ -114,6 +116,13 @@ async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT, pid = 0) {
       } finally {
         await session.detach();
       }
+    },
+    // Chromium alone: the media features the page sees, such as
+    // {'prefers-reduced-motion': 'reduce'}, kept until changed ('' for the
+    // browser's own), the page told at once as when a player changes them.
+    ...engine === 'chromium' && {
+      emulateMedia: features => page.emulateMediaFeatures(
+          Object.entries(features).map(([name, value]) => ({name, value}))),
     },
     // The window's title, by which an X server's tools find it.
     title: () => page.title(),

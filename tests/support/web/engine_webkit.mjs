@@ -4,7 +4,8 @@
 // time, so each context is a driver of its own on a port of its own, and its
 // browser a process of its own with storage of its own.
 import {spawn} from 'node:child_process';
-import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from
+    'node:fs';
 import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
@@ -43,7 +44,8 @@ function childrenOf(pid) {
 }
 
 // options: display (the X server, required), env (more of the browser's
-// environment).
+// environment), gtkSettings (GTK's settings the browser runs with, such as
+// a player's desktop sets: {'gtk-enable-animations': false}).
 export async function launchWebKit(options = {}) {
   if (!options.display) throw new Error('WebKitGTK needs an X display');
   const contexts = new Set();
@@ -69,6 +71,12 @@ async function openSession(options, viewport) {
   const port = await freePort();
   // What the browser keeps (caches, its data), in a folder removed with it.
   const home = mkdtempSync(path.join(tmpdir(), 'memorilux-webkit-'));
+  if (options.gtkSettings) {
+    mkdirSync(path.join(home, 'config', 'gtk-3.0'), {recursive: true});
+    const settings = Object.entries(options.gtkSettings).map(([name, value]) => `${name}=${value}`);
+    writeFileSync(path.join(home, 'config', 'gtk-3.0', 'settings.ini'),
+                  ['[Settings]', ...settings].join('\n'));
+  }
   const driver = spawn(DRIVER, [`--port=${port}`], {
     env: {...process.env, ...options.env, DISPLAY: options.display,
           XDG_CACHE_HOME: path.join(home, 'cache'), XDG_DATA_HOME: path.join(home, 'data'),

@@ -18,7 +18,8 @@
 // once ('dialog', 'close', 'console', 'pageerror'), addInitScript(script) (the
 // others' pages are given it by the server, see page.mjs), problemsNow() (the
 // problems, fetched from the page where the engine can't report them) and
-// devtools(method, params) (Chromium's own protocol).
+// devtools(method, params) (Chromium's own protocol) and emulateMedia(features)
+// (Chromium's: the media features the page sees).
 import {existsSync} from 'node:fs';
 
 import {CHROMIUM, launchPuppeteer} from './engine_puppeteer.mjs';

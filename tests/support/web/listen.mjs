@@ -1,11 +1,15 @@
 // What a player who can't see gets of the page: what its live region says,
-// collected in order from before the page's first script, and its
-// accessibility tree as Chromium gives it to screen readers (the DevTools
-// protocol's Accessibility domain). Nothing here reads the canvas or the
-// program's screen readout.
-import {PAGE} from './page.mjs';
+// collected in order from before the page's first script (in any engine),
+// and its accessibility tree as Chromium gives it to screen readers (the
+// DevTools protocol's Accessibility domain, Chromium's alone). Nothing here
+// reads the canvas or the program's screen readout.
+import {ENGINE, PAGE, openPage} from './page.mjs';
 
 export {PAGE};
+
+// Why the engine has no accessibility tree to give, or ''.
+export const NO_TREE = ENGINE === 'chromium' ? '' :
+    `the accessibility tree is Chromium's alone (its DevTools protocol), not ${ENGINE}'s`;
 
 // Every node added to the live region (#anuncio), its text, when, and the
 // document's title then (what a reader names the page by).
@@ -19,34 +23,33 @@ function collectAnnouncements() {
   }).observe(document, {subtree: true, childList: true});
 }
 
-// Opens the page listening to it; page.next() is then the next
-// announcement, waited for.
+// Opens the page listening to it (in a context of its own, or the one
+// given; script, if given, run before the page's own); page.next() is then
+// the next announcement, waited for.
 export async function openListening(browser, url, {context, script} = {}) {
-  const ctx = context || await browser.newContext();
-  const page = await ctx.newPage();
-  page.problems = [];
-  page.on('pageerror', error => page.problems.push(error.message));
-  await page.addInitScript(collectAnnouncements);
-  if (script) await page.addInitScript(script);
+  const source = `(${collectAnnouncements})();` +
+                 (script ? (typeof script === 'function' ? `(${script})();` : script) : '');
+  const page = await openPage(browser, url, {context, script: source, shown: null});
   let taken = 0;
   page.next = async (ms = 8000) => {
-    const handle = await page.waitForFunction(n => window.heard.length > n && window.heard[n],
-                                              taken, {timeout: ms, polling: 20});
+    const heard = await page.waitForFunction(n => window.heard && window.heard.length > n &&
+                                                  window.heard[n], taken, {timeout: ms});
     taken += 1;
-    return handle.jsonValue();
+    return heard;
   };
   // What was said and not yet taken.
   page.unheard = () => page.evaluate(n => window.heard.slice(n).map(h => h.text), taken);
-  await page.goto(url);
+  // The page's own errors so far (its script's, not the browser's about
+  // its loads).
+  page.pageErrors = async () => (page.problemsNow ? await page.problemsNow() : page.problems)
+      .filter(problem => problem.startsWith('page error:'));
   return page;
 }
 
 // The accessibility tree: its nodes by id, the root, and the visible ones
 // (not ignored) with their role and name.
 export async function accessibilityTree(page) {
-  const session = await page.context().newCDPSession(page);
-  const {nodes} = await session.send('Accessibility.getFullAXTree');
-  await session.detach();
+  const {nodes} = await page.devtools('Accessibility.getFullAXTree', {});
   const byId = new Map(nodes.map(node => [node.nodeId, node]));
   const role = node => (node.role && node.role.value) || '';
   const name = node => (node.name && node.name.value) || '';

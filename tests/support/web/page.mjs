@@ -181,9 +181,10 @@ afterEach(async t => {
 });
 
 // Opens the page in a context of its own (or the one given) and waits for
-// the program's first screen; script (a function or its source), if given,
-// runs in the page before its own scripts.
-export async function openPage(browser, url, {script, context} = {}) {
+// the program's first screen (or the text shown given, or nothing: null);
+// script (a function or its source), if given, runs in the page before its
+// own scripts; beforeLoad(page), if given, before the page is loaded.
+export async function openPage(browser, url, {script, context, shown = TITLE, beforeLoad} = {}) {
   const own = context ? null : await browser.newContext();
   const ctx = context || own;
   const page = await ctx.newPage();
@@ -194,8 +195,9 @@ export async function openPage(browser, url, {script, context} = {}) {
     else if (served.has(url)) served.get(url).push(source);
     else throw new Error(`${page.engine} runs a script before the page's only where it is served`);
   }
+  if (beforeLoad) await beforeLoad(page);
   await page.goto(url);
-  await waitForText(page, TITLE);
+  if (shown !== null) await waitForText(page, shown);
   return page;
 }
 
