@@ -32,7 +32,7 @@ for (const c of CASES) {
     await page.reload();
     await waitForRow(page, 22, BAR_HELP);
     await page.waitForTimeout(QUIET_MS);
-    assert.deepEqual(page.said, []);
+    assert.deepEqual(await page.saidNow(), []);
     assert.ok(server.asked.includes('Memori.cnf'), 'the page asked for it');
     await page.context().close();
     await server.close();
@@ -44,6 +44,6 @@ test('the console stays quiet for the page in one file opened from the disk', {s
   const page = await openWatched(browser, pathToFileURL(path.join(PAGE, 'memorilux.html')).href);
   await waitForRow(page, 22, BAR_HELP);
   await page.waitForTimeout(QUIET_MS);
-  assert.deepEqual(page.said, []);
+  assert.deepEqual(await page.saidNow(), []);
   await page.context().close();
 });

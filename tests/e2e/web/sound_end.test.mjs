@@ -48,8 +48,10 @@ test('the audio runs on after a tone until it has been heard, then stops', {skip
   await page.keyboard.type('€');  // refused: the PC has no such character
   await page.waitForFunction(() => window.heard.tones.length === 1 && window.heard.tones[0].ended);
   await page.waitForTimeout(STOPPED_WITHIN_MS);
+  // Plain data: the audio context itself can't leave the page.
   const {tones, suspends, state} = await page.evaluate(() => ({
-    ...window.heard, state: window.heard.context && window.heard.context.state}));
+    tones: window.heard.tones, suspends: window.heard.suspends,
+    state: window.heard.context && window.heard.context.state}));
   assert.equal(Math.round(tones[0].ms), REFUSED_TONE_MS);
   const after = suspends.filter(at => at > tones[0].started);
   assert.equal(after.length, 1, 'the audio stopped once after the tone');

@@ -97,6 +97,9 @@ function consoleHook() {
 }
 const SERVED_HOOKS = ENGINE === 'webkit' ? [`(${consoleHook})();`] : [];
 
+// The page's HTML with the hooks the engine's driver needs (see above).
+export const withServedHooks = html => withScripts(html, SERVED_HOOKS);
+
 // The scripts given to run before the page's own, as the first of its head.
 function withScripts(html, scripts) {
   if (!scripts.length) return html;
@@ -106,9 +109,11 @@ function withScripts(html, scripts) {
 
 // Serves the page, and beside it the test's files (name: its bytes) and
 // routes (name: a handler of node's http server for what a file can't be).
-export async function servePage({files = {}, routes = {}} = {}) {
+// unmodified: the page's bytes as built, no script added (its service worker
+// checks them), and so no console hook where the engine needs one.
+export async function servePage({files = {}, routes = {}, unmodified = false} = {}) {
   const asked = [];
-  const scripts = [...SERVED_HOOKS];
+  const scripts = unmodified ? [] : [...SERVED_HOOKS];
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname.slice(1)) ||
                  'index.html';
@@ -118,7 +123,7 @@ export async function servePage({files = {}, routes = {}} = {}) {
     const type = TYPES[path.extname(name)] || 'application/octet-stream';
     if (body === undefined && !name.includes('..') && existsSync(path.join(PAGE, name))) {
       body = readFileSync(path.join(PAGE, name));
-      if (type.startsWith('text/html')) body = withScripts(body, scripts);
+      if (type.startsWith('text/html') && !unmodified) body = withScripts(body, scripts);
     }
     if (body === undefined) {
       response.writeHead(404, {'Content-Type': 'text/plain'});
@@ -134,7 +139,7 @@ export async function servePage({files = {}, routes = {}} = {}) {
   });
   servers.add(close);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  served.set(url, scripts);
+  if (!unmodified) served.set(url, scripts);
   return {
     url,
     asked,
