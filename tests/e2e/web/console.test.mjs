@@ -24,7 +24,8 @@ const CASES = [
 for (const c of CASES) {
   test(`the console stays quiet with ${c.what}, the first visit and the next`, {skip},
        async () => {
-    const server = await servePage({files: c.files});
+    // Its worker given the page as built, which it checks.
+    const server = await servePage({files: c.files, workerGetsBuilt: true});
     const page = await openWatched(browser, server.url);
     await waitForRow(page, 22, BAR_HELP);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));

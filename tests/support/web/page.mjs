@@ -110,8 +110,11 @@ function withScripts(html, scripts) {
 // Serves the page, and beside it the test's files (name: its bytes) and
 // routes (name: a handler of node's http server for what a file can't be).
 // unmodified: the page's bytes as built, no script added (its service worker
-// checks them), and so no console hook where the engine needs one.
-export async function servePage({files = {}, routes = {}, unmodified = false} = {}) {
+// checks them), and so no console hook where the engine needs one;
+// workerGetsBuilt: the page's bytes as built to all but the browser's
+// navigations (its service worker's fetches), which have the scripts.
+export async function servePage({files = {}, routes = {}, unmodified = false,
+                                 workerGetsBuilt = false} = {}) {
   const asked = [];
   const scripts = unmodified ? [] : [...SERVED_HOOKS];
   const server = createServer((request, response) => {
@@ -123,7 +126,9 @@ export async function servePage({files = {}, routes = {}, unmodified = false} = 
     const type = TYPES[path.extname(name)] || 'application/octet-stream';
     if (body === undefined && !name.includes('..') && existsSync(path.join(PAGE, name))) {
       body = readFileSync(path.join(PAGE, name));
-      if (type.startsWith('text/html') && !unmodified) body = withScripts(body, scripts);
+      const navigation = (request.headers.accept || '').includes('text/html');
+      if (type.startsWith('text/html') && !unmodified && (navigation || !workerGetsBuilt))
+        body = withScripts(body, scripts);
     }
     if (body === undefined) {
       response.writeHead(404, {'Content-Type': 'text/plain'});
