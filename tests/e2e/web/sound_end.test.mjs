@@ -6,10 +6,15 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {catchNumber, openBrowser, openPage, servePage, waitForAnswer, waitForText} from
+import {catchNumber, openBrowser, openPage, servePage, skipSuite, waitForAnswer, waitForText} from
     '../../support/web/page.mjs';
+import {startPulse} from '../../support/web/pulse.mjs';
 
-const {browser, skip} = await openBrowser();
+// The browser plays into a sound server of the suite's own (Firefox starts
+// no audio without a sound device).
+const pulse = await startPulse().catch(error => ({why: `no sound device: ${error.message}`}));
+const {browser, skip} = pulse.why ? {skip: skipSuite(pulse.why)} :
+                                    await openBrowser({env: pulse.env, sound: true});
 after(() => browser && browser.close());
 
 const REFUSED_TONE_MS = 100;
