@@ -162,32 +162,17 @@ const servers = new Set();
 const served = new Map();
 after(() => Promise.all([...servers].map(close => close())));
 
-// The messages any engine writes that are not the page's faults, or are
-// faults known and being mended, each by what it says.
-const ALLOWED = [
-  // The page asks for Memori.cnf on every load and none is served: Chromium
-  // logs the 404. (Remove once the page's fetch no longer logs it.)
-  /^error: Failed to load resource: the server responded with a status of 404 .*\bMemori\.cnf$/,
-  // From file:// the fetch of Memori.cnf is refused as a cross-origin
-  // request. (Remove once the page in one file no longer asks for it.)
-  /^error: Access to fetch at 'file:.*\/Memori\.cnf' from origin 'null' has been blocked by CORS policy/,
-  /^error: Failed to load resource: net::ERR_FAILED .*file:.*\/Memori\.cnf$/,
-];
-
 // The pages a test opened, checked when it ends; the contexts opened for
 // them alone, closed then (each WebKitGTK context is a browser of its own).
 const opened = [];
-afterEach(async t => {
+afterEach(async () => {
   const pages = opened.splice(0);
   const problems = [];
   for (const {page, own} of pages) {
     problems.push(...(page.problemsNow ? await page.problemsNow() : page.problems));
     if (own) await own.close();
   }
-  const allowed = problem => ALLOWED.some(known => known.test(problem));
-  for (const problem of problems.filter(allowed)) t.diagnostic(`let through: ${problem}`);
-  assert.deepEqual(problems.filter(problem => !allowed(problem)), [],
-                   'the console\'s errors and warnings');
+  assert.deepEqual(problems, [], 'the console\'s errors and warnings');
 });
 
 // Opens the page in a context of its own (or the one given) and waits for
