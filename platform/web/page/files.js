@@ -60,7 +60,9 @@ async function controlled() {
 async function ask(name, cut) {
   if (!location.protocol.startsWith('http')) return null;
   await controlled();
-  return fetch(name, {cache: 'no-cache', signal: cut.signal});
+  // Not through the HTTP cache: there, Firefox holds a request behind one
+  // of the same file still arriving (sw.js: settings).
+  return fetch(name, {cache: 'no-store', signal: cut.signal});
 }
 
 // The file of that name beside the page, fetched once; given settles true

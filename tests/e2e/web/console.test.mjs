@@ -24,7 +24,8 @@ const CASES = [
 for (const c of CASES) {
   test(`the console stays quiet with ${c.what}, the first visit and the next`, {skip},
        async () => {
-    const server = await servePage({files: c.files});
+    // Its worker given the page as built, which it checks.
+    const server = await servePage({files: c.files, workerGetsBuilt: true});
     const page = await openWatched(browser, server.url);
     await waitForRow(page, 22, BAR_HELP);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -32,7 +33,7 @@ for (const c of CASES) {
     await page.reload();
     await waitForRow(page, 22, BAR_HELP);
     await page.waitForTimeout(QUIET_MS);
-    assert.deepEqual(page.said, []);
+    assert.deepEqual(await page.saidNow(), []);
     assert.ok(server.asked.includes('Memori.cnf'), 'the page asked for it');
     await page.context().close();
     await server.close();
@@ -44,6 +45,6 @@ test('the console stays quiet for the page in one file opened from the disk', {s
   const page = await openWatched(browser, pathToFileURL(path.join(PAGE, 'memorilux.html')).href);
   await waitForRow(page, 22, BAR_HELP);
   await page.waitForTimeout(QUIET_MS);
-  assert.deepEqual(page.said, []);
+  assert.deepEqual(await page.saidNow(), []);
   await page.context().close();
 });

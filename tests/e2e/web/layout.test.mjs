@@ -47,17 +47,21 @@ for (const viewport of VIEWPORTS) {
     assert.equal(seen.recordShown, false);
     assert.equal(seen.scrolls, false, 'the page scrolls with nothing under the canvas');
     await fresh.close();
+    await server.close();
 
-    // A player with a record: shown under the canvas, the canvas beside the scrollbar.
+    // A player with a record: shown under the canvas, the canvas beside the
+    // scrollbar. (A server of its own: where the server gives the page its
+    // scripts, it gives them all it was given.)
+    const other = await servePage();
     const kept = await withScrollbars.newContext({viewport});
-    const shown = await openPage(withScrollbars, server.url, {context: kept, script: `
+    const shown = await openPage(withScrollbars, other.url, {context: kept, script: `
       localStorage.setItem('localStorage/memorilux/historial.csv', ${JSON.stringify(EARLIER)});`});
     await shown.waitForSelector('#partidas', {state: 'visible'});
     seen = await layout(shown);
     assert.ok(seen.left >= 0 && seen.right <= seen.across + 0.5,
               `the canvas (${seen.left} to ${seen.right}) within the ${seen.across} px shown`);
     await kept.close();
-    await server.close();
+    await other.close();
   });
 }
 

@@ -6,9 +6,14 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, openBrowser, openPage, servePage, waitForRow, waitForText} from '../../support/web/page.mjs';
+import {BAR_HELP, catchNumber, ENGINE, openBrowser, openPage, servePage, waitForRow, waitForText} from
+    '../../support/web/page.mjs';
 
-const {browser, skip} = await openBrowser();
+// W3C WebDriver (WebKitGTK's) never shows a test the question: it has no
+// dialog events, and its navigations and closing skip beforeunload's prompt.
+const NO_QUESTION = ENGINE === 'webkit' ?
+    'WebKitGTK\'s WebDriver neither shows nor answers the beforeunload question' : '';
+const {browser, skip} = NO_QUESTION ? {browser: null, skip: NO_QUESTION} : await openBrowser();
 after(() => browser && browser.close());
 
 // Whether closing the page asks first: the question is turned down, and the

@@ -17,10 +17,13 @@ const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
 
 test('the page reloaded with the network gone still plays', {skip}, async () => {
-  const server = await servePage({files: {'Memori.cnf': 'Dificultad Alta\n'}});
+  // As built: the worker keeps only the bytes it lists.
+  const server = await servePage({files: {'Memori.cnf': 'Dificultad Alta\n'}, unmodified: true});
   const page = await openPage(browser, server.url);
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  // At the bar: a page that leaves from there asks nothing.
+  await waitForRow(page, 22, BAR_HELP);
   await server.close();
 
   await page.reload();

@@ -4,10 +4,15 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, openBrowser, openPage, servePage, waitForAnswer, waitForRow,
-        waitForText} from '../../support/web/page.mjs';
+import {BAR_HELP, catchNumber, ENGINE, openBrowser, openPage, servePage, skipSuite, waitForAnswer,
+        waitForRow, waitForText} from '../../support/web/page.mjs';
+import {startPulse} from '../../support/web/pulse.mjs';
 
-const {browser, skip} = await openBrowser();
+// The browser plays into a sound server of the suite's own (Firefox starts
+// no audio without a sound device).
+const pulse = await startPulse().catch(error => ({why: `no sound device: ${error.message}`}));
+const {browser, skip} = pulse.why ? {skip: skipSuite(pulse.why)} :
+                                    await openBrowser({env: pulse.env, sound: true});
 after(() => browser && browser.close());
 
 const REFUSED_TONE_MS = 100;
@@ -31,8 +36,13 @@ async function answerField(page) {
   await waitForAnswer(page, '');
 }
 
+// WebKitGTK's WebDriver refuses the page's write to the clipboard ("not
+// allowed by the user agent") and grants no permission for it.
+const NO_CLIPBOARD = ENGINE === 'webkit' ? 'WebKitGTK\'s WebDriver refuses the page the clipboard' :
+                                           skip;
+
 for (const keys of ['Control+v', 'Shift+Insert']) {
-  test(`${keys} pastes into the answer field as typed`, {skip}, async () => {
+  test(`${keys} pastes into the answer field as typed`, {skip: NO_CLIPBOARD}, async () => {
     const server = await servePage({files: {'Memori.cnf': 'Sonido S\n'}});
     const context = await browser.newContext({permissions: ['clipboard-read', 'clipboard-write']});
     const page = await openPage(browser, server.url, {context, script: listen});

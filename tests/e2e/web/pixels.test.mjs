@@ -75,7 +75,8 @@ for (const {viewport, shown} of SCALES) {
   const what = `a window of ${viewport.width}x${viewport.height}`;
   // Firefox's scrollbar: the record's section below the canvas makes the page
   // taller than its window, and the bar takes width after the canvas was
-  // sized, so the canvas is off centre (or cut). Until the page is mended.
+  // sized, so the canvas is off centre, or at 360x640 drawn 348x193.3 (12 px
+  // taken, not a whole scale). Until the page is mended.
   const todo = knownFault(['firefox'], 'the page scrolls: its scrollbar takes width');
   test(`the screen is drawn at the largest whole scale that fits ${what}`, {skip, todo},
        async t => {

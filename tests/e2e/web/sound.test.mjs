@@ -102,10 +102,12 @@ test('with the sound off a refused key is silent', {skip}, async () => {
 const HEARD_SLACK_MS = 5, PITCH_SLACK_HZ = 2;
 test('the tones are heard whole', {
   skip,
-  // The page suspends its audio at the source's ended, which fires when the
-  // samples are rendered, not heard: what is still in the output is cut
-  // (a 100 ms tone heard 60-78 ms). Until the page is mended.
-  todo: knownFault(['chromium', 'firefox', 'webkit'], 'the audio is suspended at ended'),
+  // Firefox breaks the 1000 ms notice up (heard 270-355 ms, three or four
+  // of 15 ms, 361-372 ms) and the refused key's tone is not heard apart;
+  // WebKitGTK cuts the notice (965-972 ms heard) and the refused key's tone
+  // is not heard at all.
+  todo: knownFault(['firefox'], 'the notice heard in pieces, the refused key\'s tone not apart') ||
+        knownFault(['webkit'], 'the notice heard cut short, the refused key\'s tone not at all'),
 }, async () => {
   let release;
   const held = new Promise(go => {

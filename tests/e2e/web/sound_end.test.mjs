@@ -6,10 +6,15 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {catchNumber, openBrowser, openPage, servePage, waitForAnswer, waitForText} from
+import {catchNumber, openBrowser, openPage, servePage, skipSuite, waitForAnswer, waitForText} from
     '../../support/web/page.mjs';
+import {startPulse} from '../../support/web/pulse.mjs';
 
-const {browser, skip} = await openBrowser();
+// The browser plays into a sound server of the suite's own (Firefox starts
+// no audio without a sound device).
+const pulse = await startPulse().catch(error => ({why: `no sound device: ${error.message}`}));
+const {browser, skip} = pulse.why ? {skip: skipSuite(pulse.why)} :
+                                    await openBrowser({env: pulse.env, sound: true});
 after(() => browser && browser.close());
 
 const REFUSED_TONE_MS = 100;
@@ -48,8 +53,10 @@ test('the audio runs on after a tone until it has been heard, then stops', {skip
   await page.keyboard.type('€');  // refused: the PC has no such character
   await page.waitForFunction(() => window.heard.tones.length === 1 && window.heard.tones[0].ended);
   await page.waitForTimeout(STOPPED_WITHIN_MS);
+  // Plain data: the audio context itself can't leave the page.
   const {tones, suspends, state} = await page.evaluate(() => ({
-    ...window.heard, state: window.heard.context && window.heard.context.state}));
+    tones: window.heard.tones, suspends: window.heard.suspends,
+    state: window.heard.context && window.heard.context.state}));
   assert.equal(Math.round(tones[0].ms), REFUSED_TONE_MS);
   const after = suspends.filter(at => at > tones[0].started);
   assert.equal(after.length, 1, 'the audio stopped once after the tone');

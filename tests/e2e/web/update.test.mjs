@@ -45,6 +45,7 @@ test('a new build runs on the visit after the one that found it, whole', {skip},
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   assert.equal(await build(page), 'primera');
+  await waitForRow(page, 22, BAR_HELP);
 
   // The visit that finds the new build: a game started goes on as the new
   // build's worker takes over.
@@ -62,7 +63,9 @@ test('a new build runs on the visit after the one that found it, whole', {skip},
   assert.match(await catchNumber(page), /^[0-9]{4}$/, 'the next play, one digit longer');
   assert.equal(await build(page), 'primera', 'the visit runs the build it started with');
 
-  // The next visit: the new build, whole.
+  // The next visit: the new build, whole. The player leaves the game in
+  // play when the page asks (where the driver shows the question).
+  if (page.on) page.on('dialog', dialog => dialog.accept().catch(() => {}));
   await page.reload();
   await waitForRow(page, 22, BAR_HELP);
   assert.equal(await build(page), 'nueva');

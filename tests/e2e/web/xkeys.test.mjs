@@ -63,12 +63,7 @@ test('F5 from the keyboard clears the answer, the page kept', {
 // at once: well within the 3 s allowed here (the fault is for good, until
 // another key).
 const CAPS_SHOWN_MS = 3000;
-test('Caps Lock turned on and off from the keyboard shows at once', {
-  skip,
-  // Chromium and WebKitGTK on X11: the Caps Lock key's own events report the
-  // state before the toggle, so "MAYUSCULA" stays until another key.
-  todo: knownFault(['chromium', 'webkit'], 'Caps Lock turned off still shows MAYUSCULA'),
-}, async () => {
+test('Caps Lock turned on and off from the keyboard shows at once', {skip}, async () => {
   const server = await servePage();
   const page = await openPage(browser, server.url);
   await answerField(page);

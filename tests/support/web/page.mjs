@@ -97,6 +97,9 @@ function consoleHook() {
 }
 const SERVED_HOOKS = ENGINE === 'webkit' ? [`(${consoleHook})();`] : [];
 
+// The page's HTML with the hooks the engine's driver needs (see above).
+export const withServedHooks = html => withScripts(html, SERVED_HOOKS);
+
 // The scripts given to run before the page's own, as the first of its head.
 function withScripts(html, scripts) {
   if (!scripts.length) return html;
@@ -106,9 +109,14 @@ function withScripts(html, scripts) {
 
 // Serves the page, and beside it the test's files (name: its bytes) and
 // routes (name: a handler of node's http server for what a file can't be).
-export async function servePage({files = {}, routes = {}} = {}) {
+// unmodified: the page's bytes as built, no script added (its service worker
+// checks them), and so no console hook where the engine needs one;
+// workerGetsBuilt: the page's bytes as built to all but the browser's
+// navigations (its service worker's fetches), which have the scripts.
+export async function servePage({files = {}, routes = {}, unmodified = false,
+                                 workerGetsBuilt = false} = {}) {
   const asked = [];
-  const scripts = [...SERVED_HOOKS];
+  const scripts = unmodified ? [] : [...SERVED_HOOKS];
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname.slice(1)) ||
                  'index.html';
@@ -118,7 +126,9 @@ export async function servePage({files = {}, routes = {}} = {}) {
     const type = TYPES[path.extname(name)] || 'application/octet-stream';
     if (body === undefined && !name.includes('..') && existsSync(path.join(PAGE, name))) {
       body = readFileSync(path.join(PAGE, name));
-      if (type.startsWith('text/html')) body = withScripts(body, scripts);
+      const navigation = (request.headers.accept || '').includes('text/html');
+      if (type.startsWith('text/html') && !unmodified && (navigation || !workerGetsBuilt))
+        body = withScripts(body, scripts);
     }
     if (body === undefined) {
       response.writeHead(404, {'Content-Type': 'text/plain'});
@@ -134,7 +144,7 @@ export async function servePage({files = {}, routes = {}} = {}) {
   });
   servers.add(close);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  served.set(url, scripts);
+  if (!unmodified) served.set(url, scripts);
   return {
     url,
     asked,
@@ -152,32 +162,17 @@ const servers = new Set();
 const served = new Map();
 after(() => Promise.all([...servers].map(close => close())));
 
-// The messages any engine writes that are not the page's faults, or are
-// faults known and being mended, each by what it says.
-const ALLOWED = [
-  // The page asks for Memori.cnf on every load and none is served: Chromium
-  // logs the 404. (Remove once the page's fetch no longer logs it.)
-  /^error: Failed to load resource: the server responded with a status of 404 .*\bMemori\.cnf$/,
-  // From file:// the fetch of Memori.cnf is refused as a cross-origin
-  // request. (Remove once the page in one file no longer asks for it.)
-  /^error: Access to fetch at 'file:.*\/Memori\.cnf' from origin 'null' has been blocked by CORS policy/,
-  /^error: Failed to load resource: net::ERR_FAILED .*file:.*\/Memori\.cnf$/,
-];
-
 // The pages a test opened, checked when it ends; the contexts opened for
 // them alone, closed then (each WebKitGTK context is a browser of its own).
 const opened = [];
-afterEach(async t => {
+afterEach(async () => {
   const pages = opened.splice(0);
   const problems = [];
   for (const {page, own} of pages) {
     problems.push(...(page.problemsNow ? await page.problemsNow() : page.problems));
     if (own) await own.close();
   }
-  const allowed = problem => ALLOWED.some(known => known.test(problem));
-  for (const problem of problems.filter(allowed)) t.diagnostic(`let through: ${problem}`);
-  assert.deepEqual(problems.filter(problem => !allowed(problem)), [],
-                   'the console\'s errors and warnings');
+  assert.deepEqual(problems, [], 'the console\'s errors and warnings');
 });
 
 // Opens the page in a context of its own (or the one given) and waits for

@@ -2,39 +2,57 @@
 // its first script (what its console says), a browser that shows
 // scrollbars, and a server of builds that a test changes as it goes.
 import {createHash} from 'node:crypto';
-import {readdirSync, readFileSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after} from 'node:test';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
-import {PAGE, TITLE, waitForText} from './page.mjs';
+import {launchEngine} from './engines.mjs';
+import {ENGINE, PAGE, TITLE, waitForText, withServedHooks} from './page.mjs';
 
-const CHROMIUM = process.env.MEMORILUX_CHROMIUM || '/usr/bin/chromium';
-const ROOT_ARGS = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-
-// Opens the page as openPage does, with page.said collecting every console
-// message of the page's that is a warning or an error, and its errors.
+// Opens the page as openPage does, with page.saidNow() the console messages
+// of the page's so far that are warnings or errors, and its errors. Where the
+// engine reports no console (WebKitGTK's WebDriver) the page's own hook notes
+// them (page.mjs): a page from the disk is opened from a copy that has it.
 export async function openWatched(browser, url, {script, context, title = TITLE} = {}) {
   const ctx = context || await browser.newContext();
   const page = await ctx.newPage();
-  page.said = [];
-  page.on('console', message => {
-    if (['error', 'warning'].includes(message.type()))
-      page.said.push(`${message.type()}: ${message.text()} (${message.location().url})`);
-  });
-  page.on('pageerror', error => page.said.push(`page error: ${error.message}`));
+  const said = [];
+  if (page.on) {
+    page.on('console', message => {
+      if (['error', 'warning'].includes(message.type()))
+        said.push(`${message.type()}: ${message.text()} (${message.location().url})`);
+    });
+    page.on('pageerror', error => said.push(`page error: ${error.message}`));
+    page.saidNow = async () => said;
+  } else {
+    page.saidNow = () => page.problemsNow();
+    if (url.startsWith('file:')) url = hookedCopy(url);
+  }
   if (script) await page.addInitScript(script);
   await page.goto(url);
   if (title) await waitForText(page, title);
   return page;
 }
 
-// Chromium as a player has it: scrollbars take their width (playwright's
-// headless Chromium hides them).
-export async function launchWithScrollbars() {
-  const {chromium} = await import('playwright-core');
-  return chromium.launch({executablePath: CHROMIUM, args: ROOT_ARGS,
-                          ignoreDefaultArgs: ['--hide-scrollbars']});
+// A copy of a page from the disk (one file) with the console hook, in a
+// folder removed when the suite ends.
+function hookedCopy(url) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'memorilux-page-'));
+  copies.push(folder);
+  const copy = path.join(folder, path.basename(fileURLToPath(url)));
+  writeFileSync(copy, withServedHooks(readFileSync(fileURLToPath(url))));
+  return pathToFileURL(copy).href;
+}
+const copies = [];
+after(() => copies.forEach(folder => rmSync(folder, {recursive: true, force: true})));
+
+// The suite's engine as a player has it: scrollbars take their width
+// (headless Chromium hides them).
+export function launchWithScrollbars() {
+  return launchEngine(ENGINE, {scrollbars: true});
 }
 
 const TYPES = {
