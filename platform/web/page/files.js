@@ -41,16 +41,30 @@ async function receive(file, reader, cut) {
 }
 
 // The page's service worker answers for the files beside the page, without
-// the browser's console telling of one that isn't there (sw.js): the page
-// asks once the worker has it, or after CONTROL_WAIT_MS, or at once where
-// there is no worker. A page opened from the disk asks for nothing (the
-// browser would refuse).
+// the browser's console telling of one that isn't there (sw.js). The page
+// asks through it where it controls the page; on a first visit, once the
+// worker this page installs takes over, or at once when that worker fails
+// (a build half copied), or after CONTROL_WAIT_MS; at once where there is
+// none to wait for: no worker, or one already there that doesn't control
+// this page (a reload that bypasses it). A page opened from the disk asks
+// for nothing (the browser would refuse).
 const CONTROL_WAIT_MS = 2000;
 async function controlled() {
   const workers = navigator.serviceWorker;
-  if (!workers || workers.controller || !(await registered)) return;
+  if (!workers || workers.controller) return;
+  const registration = await registered;
+  // The first worker of this page, not yet in charge: installing, or
+  // activating (it then claims the page).
+  const first = registration &&
+                (registration.installing || registration.waiting || registration.active);
+  if (!first || first.state === 'activated' || workers.controller ||
+      (registration.active && registration.active !== first))
+    return;
   await new Promise(done => {
     workers.addEventListener('controllerchange', done, {once: true});
+    first.addEventListener('statechange', () => {
+      if (first.state === 'redundant') done();
+    });
     setTimeout(done, CONTROL_WAIT_MS);
   });
 }
