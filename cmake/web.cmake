@@ -9,8 +9,12 @@ set(MEMORILUX_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "The folder the page 
 # that the page has its own way of keeping.
 folder_library(platform_web platform/web)
 target_link_libraries(platform_web PUBLIC ${PAGE_DEVICE_LINKS})
-# The screen's reader runs once a screen changed: built for size, not speed.
-target_compile_options(platform_web_pure PRIVATE -Oz)
+# The page is fetched before it plays: the whole program is built for size,
+# and optimised at its link as one (LTO).
+set(PAGE_SIZE_OPTIONS -Oz -flto)
+foreach(library app toolkit platform platform_kit platform_vga platform_web_pure platform_web)
+  target_compile_options(${library} PRIVATE ${PAGE_SIZE_OPTIONS})
+endforeach()
 
 # The program's waits suspend it on the page's promises (ASYNCIFY). What the
 # page calls in the program is marked where it is defined (EMSCRIPTEN_KEEPALIVE),
@@ -19,11 +23,17 @@ target_compile_options(platform_web_pure PRIVATE -Oz)
 # so the page's views of it stay valid.
 # ASYNCIFY makes every function that may reach a wait, an indirect call
 # included, able to suspend, at a cost in size; those of
-# asyncify-never-suspends.json make indirect calls that never wait
-# (operator new's handler, none being set; the screen's reader's tests of a
-# cell), so neither they nor their callers pay it: an eighth of the
-# WebAssembly with the screen's reader.
+# asyncify-never-suspends.json make indirect calls that never wait, so
+# neither they nor their callers pay it: operator new's handler, none being
+# set; the screen's reader's tests of a cell; the C library's formatting and
+# writing (no stream of the page's writes through a wait: its files are read,
+# its records kept by the page), closing (the page's files close at once) and
+# C++'s type tests; the reading of a record, which the page answers at once,
+# and the history's report, which the page calls while the program waits.
+# The browsers' own UTF-8 decoder, no errno from the page's script and a
+# second pass of binaryen's -Oz save the rest.
 set(PAGE_LINK_OPTIONS
+    ${PAGE_SIZE_OPTIONS} -sTEXTDECODER=2 -sSUPPORT_ERRNO=0 -sBINARYEN_EXTRA_PASSES=-Oz
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
     -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify-never-suspends.json -sFILESYSTEM=0 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency
@@ -31,12 +41,14 @@ set(PAGE_LINK_OPTIONS
 
 add_executable(memorilux app/web_main.cpp)
 target_link_libraries(memorilux PRIVATE app platform_web)
+target_compile_options(memorilux PRIVATE ${PAGE_SIZE_OPTIONS})
 target_link_options(memorilux PRIVATE ${PAGE_LINK_OPTIONS})
 
 # The same program in one file, its WebAssembly inside its script, for the
 # page that opens from the disk (file://), where a browser fetches nothing.
 add_executable(memorilux_single_file app/web_main.cpp)
 target_link_libraries(memorilux_single_file PRIVATE app platform_web)
+target_compile_options(memorilux_single_file PRIVATE ${PAGE_SIZE_OPTIONS})
 target_link_options(memorilux_single_file PRIVATE ${PAGE_LINK_OPTIONS} -sSINGLE_FILE)
 set_property(TARGET memorilux memorilux_single_file APPEND PROPERTY LINK_DEPENDS
              ${PROJECT_SOURCE_DIR}/cmake/asyncify-never-suspends.json)
