@@ -148,6 +148,9 @@ class WindowEndToEnd : public ::testing::Test {
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
       setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
+      // The summary line is read as a UTF-8 locale writes it, whatever the
+      // caller's locale.
+      setenv("LC_ALL", "C.UTF-8", 1);
       for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
       rlimit size{file_size_limit, file_size_limit};
       if (file_size_limit != RLIM_INFINITY) {
