@@ -147,6 +147,10 @@ class WindowEndToEnd : public ::testing::Test {
       std::string lsan = std::string("suppressions=") + WINDOW_LSAN_SUPPRESSIONS;
       if (const char* given = std::getenv("LSAN_OPTIONS")) lsan = std::string(given) + ":" + lsan;
       setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+      // Under AddressSanitizer: nor are SDL2's own faults.
+      std::string asan = std::string("suppressions=") + WINDOW_ASAN_SUPPRESSIONS;
+      if (const char* given = std::getenv("ASAN_OPTIONS")) asan = std::string(given) + ":" + asan;
+      setenv("ASAN_OPTIONS", asan.c_str(), 1);
       setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
       // The summary line is read as a UTF-8 locale writes it, whatever the
       // caller's locale.
