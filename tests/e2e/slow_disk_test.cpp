@@ -27,7 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr int NUMBER_ROW = 11, ANSWER_ROW = 12, ANSWER_COLUMN = 37, ANSWER_WIDTH = 7;
+constexpr int ANSWER_ROW = 12;  // of a game of Baja
 constexpr int HELD_FOR_GOOD = -1;
 constexpr int SLOW_MS = 1000;  // each file operation: a game's append takes seconds
 // At once, for a person; today's fault costs seconds, or forever.
@@ -96,15 +96,7 @@ class SlowDisk : public ::testing::Test {
     tmux_keys(tmux, {"Enter"});
     for (int play = 0; play < 7; ++play) {
       SCOPED_TRACE("play " + std::to_string(play + 1));
-      std::string number = tmux_catch_number(tmux);
-      ASSERT_FALSE(number.empty()) << "no number shown";
-      tmux_type(tmux, number);
-      ASSERT_TRUE(tmux_wait_until([&] {
-        auto screen = tmux_capture(tmux);
-        return tmux_cells(screen, NUMBER_ROW, 29, 23) == "" &&
-               tmux_cells(screen, ANSWER_ROW, ANSWER_COLUMN, ANSWER_WIDTH) == number;
-      })) << tmux_row(tmux, ANSWER_ROW);
-      tmux_keys(tmux, {"Enter"});
+      ASSERT_FALSE(tmux_answer_right(tmux).empty()) << tmux_row(tmux, ANSWER_ROW);
     }
   }
 

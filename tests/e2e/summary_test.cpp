@@ -15,7 +15,7 @@ namespace {
 
 const std::string TITLE = "Memorilux   [ v 2.1 ]";
 const std::string COMMAND = "\"$M\"";
-constexpr int NUMBER_ROW = 11, ANSWER_ROW = 12, ANSWER_COLUMN = 37, ANSWER_WIDTH = 7;
+constexpr int ANSWER_ROW = 12;  // of a game of Baja
 
 class SummaryEndToEnd : public ::testing::Test {
  protected:
@@ -50,15 +50,7 @@ class SummaryEndToEnd : public ::testing::Test {
 
   // Types back the number shown, once it is hidden and the field holds it.
   void answer_right() {
-    std::string number = tmux_catch_number(tmux);
-    ASSERT_FALSE(number.empty()) << "no number shown";
-    tmux_type(tmux, number);
-    ASSERT_TRUE(tmux_wait_until([&] {
-      auto screen = tmux_capture(tmux);
-      return tmux_cells(screen, NUMBER_ROW, 29, 23) == "" &&
-             tmux_cells(screen, ANSWER_ROW, ANSWER_COLUMN, ANSWER_WIDTH) == number;
-    })) << tmux_row(tmux, ANSWER_ROW);
-    tmux_keys(tmux, {"Enter"});
+    ASSERT_FALSE(tmux_answer_right(tmux).empty()) << tmux_row(tmux, ANSWER_ROW);
   }
 
   // A whole game with every answer right, no other game, and leaving.

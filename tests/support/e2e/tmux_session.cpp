@@ -131,6 +131,8 @@ bool is_all_digits(const std::string& s) {
 namespace {
 constexpr int PLAY_WINDOW_TOP = 8, PLAY_WINDOW_LEFT = 28;
 constexpr int NUMBER_ROW = 11, NUMBER_LEFT = 29, NUMBER_WIDTH = 23;
+// The answer field of a game of Baja.
+constexpr int ANSWER_ROW = 12, ANSWER_COLUMN = 37, ANSWER_WIDTH = 7;
 }  // namespace
 
 std::string tmux_number_shown(const std::vector<std::string>& screen) {
@@ -148,6 +150,20 @@ std::string tmux_catch_number(TmuxSession& s, size_t length, std::chrono::millis
       },
       timeout);
   return caught ? number : "";
+}
+
+std::string tmux_answer_right(TmuxSession& s) {
+  std::string number = tmux_catch_number(s);
+  if (number.empty()) return "";
+  tmux_type(s, number);
+  bool taken = tmux_wait_until([&] {
+    auto screen = tmux_capture(s);
+    return tmux_cells(screen, NUMBER_ROW, NUMBER_LEFT, NUMBER_WIDTH) == "" &&
+           tmux_cells(screen, ANSWER_ROW, ANSWER_COLUMN, ANSWER_WIDTH) == number;
+  });
+  if (!taken) return "";
+  tmux_keys(s, {"Enter"});
+  return number;
 }
 
 bool tmux_wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

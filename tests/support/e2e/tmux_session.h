@@ -55,6 +55,11 @@ std::string tmux_number_shown(const std::vector<std::string>& screen);
 std::string tmux_catch_number(TmuxSession& s, size_t length = 0,
                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// In a game of Baja: types back the number shown and accepts it once the
+// number is hidden and the answer field holds it. The number, or "" when none
+// was shown or the field did not take it (nothing is accepted then).
+std::string tmux_answer_right(TmuxSession& s);
+
 // wait_until, under the name the end-to-end tests know.
 bool tmux_wait_until(const std::function<bool()>& condition,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
