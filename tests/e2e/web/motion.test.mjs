@@ -51,6 +51,12 @@ function sampleCursor(page) {
   }), [CURSOR_PHASE, SAMPLE_MS, SAMPLE_EVERY_MS]);
 }
 
+// Until the cursor's cell is drawn on, at most a few blinks.
+function cursorShown(page) {
+  return page.waitForFunction(
+      at => Module.HEAPU8[Module._web_screen_cells() + at] === 1, CURSOR_PHASE, {timeout: 2000});
+}
+
 // The answer field, whose cursor stands in its red field, less motion asked
 // for or not before the page is loaded.
 async function answerField(reducedMotion) {
@@ -87,6 +93,7 @@ test('with less motion asked for the cursor stands still; without, it blinks',
 test('the wish for less motion is followed as it changes', {skip: ASKED_WHILE_OPEN}, async () => {
   const {page, done} = await answerField('no-preference');
   await asking(page, 'reduce');
+  await cursorShown(page);  // the wish reaches the page within a blink or two
   assert.deepEqual(await sampleCursor(page), {changes: 0, phases: [1]}, 'reduce asked for');
   await asking(page, 'no-preference');
   const {changes} = await sampleCursor(page);

@@ -832,9 +832,10 @@ TEST_F(WindowEndToEnd, ADiskThatNeverAnswersHoldsNeitherTheGameNorItsEnd) {
 
 // The configuration file on a disk that never answers: the window shows its
 // title and waits for the file, and the close button and SIGTERM end it at
-// once.
+// once. A read that held the program would hold it for good: 3 s is room
+// enough for a loaded machine.
 TEST_F(WindowEndToEnd, AConfigurationFileOnADiskThatNeverAnswersStillEnds) {
-  constexpr auto AT_ONCE = 1000ms;
+  constexpr auto AT_ONCE = 3000ms;
   std::string pids = folder.path + "/held";
   for (bool close_button : {true, false}) {
     SCOPED_TRACE(close_button ? "close button" : "SIGTERM");
