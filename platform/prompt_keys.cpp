@@ -17,12 +17,18 @@ const PromptKeys& prompt_keys() {
   return told_now;
 }
 
-PromptKeysTold::PromptKeysTold(const KeyCode* keys, const KeyCode* hotkeys, uint8_t takes)
+PromptKeysTold::PromptKeysTold(const KeyCode* keys, const KeyCode* hotkeys, uint8_t takes,
+                               const PromptList* list)
     : before(told_now) {
   copy_set(keys, told_now.keys, PROMPT_KEYS_ROOM);
   copy_set(hotkeys, told_now.hotkeys, PROMPT_HOTKEYS_ROOM);
   told_now.takes = takes;
+  told_now.list = list ? *list : PromptList{};
   ++told_now.changes;
+}
+
+void PromptKeysTold::select(int32_t item) {
+  told_now.list.selected = item;
 }
 
 PromptKeysTold::~PromptKeysTold() {

@@ -44,3 +44,15 @@ MenuPromptKeys menu_prompt_keys(const Menu* menu, KeySet move_keys, bool set_mad
   }
   return told;
 }
+
+PromptList menu_prompt_list(const Menu* menu, int32_t selected) {
+  PromptList list{};
+  list.top = menu->top;
+  list.left = menu->left;
+  list.bottom = static_cast<uint8_t>(menu->top + menu->rows - 1);
+  list.right = static_cast<uint8_t>(menu->left + menu->width - 1);
+  list.count = menu->count;
+  list.selected = selected;
+  list.across = menu->layout == MENU_LAYOUT_BAR;
+  return list;
+}

@@ -1,7 +1,7 @@
 // The keys of the menu loops, shared by the bar and list menus and the
 // scrolling list: the move keys of each loop, the reading of one key with
 // Enter and Esc before the set, the item a hotkey names, and what a loop
-// tells the device it takes.
+// tells the device it takes and where it stands.
 #pragma once
 
 #include <cstdint>
@@ -28,3 +28,7 @@ struct MenuPromptKeys {
   KeyCode hotkeys[PROMPT_HOTKEYS_ROOM + 1];
 };
 MenuPromptKeys menu_prompt_keys(const Menu* menu, KeySet move_keys, bool set_made);
+
+// Where the menu stands, for the same PromptKeysTold: its rectangle, its
+// items and the one selected.
+PromptList menu_prompt_list(const Menu* menu, int32_t selected);

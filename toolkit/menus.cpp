@@ -56,7 +56,8 @@ int32_t run_menu_loop(const Menu* menu, int32_t initial, const char* prompt, con
   char copy[MENU_COPY_LENGTH + 1];
   std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
   MenuPromptKeys taken = menu_prompt_keys(menu, form.move_keys, keys != nullptr);
-  PromptKeysTold told(taken.keys, taken.hotkeys, 0);
+  PromptList where = menu_prompt_list(menu, selected);
+  PromptKeysTold told(taken.keys, taken.hotkeys, 0, &where);
   for (bool done = false; !done;) {
     int r = read_menu_key(keys.get());
     if (r == MENU_KEY_ACCEPT) {
@@ -78,6 +79,7 @@ int32_t run_menu_loop(const Menu* menu, int32_t initial, const char* prompt, con
       assert(selected >= 1 && selected <= menu->count);
       std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
       draw_item(menu, selected, copy, true);
+      told.select(selected);
     }
   }
   clear_message_lines(BLACK);

@@ -107,7 +107,8 @@ int32_t run_scrolling_list(const Menu* menu, int32_t initial, const char* prompt
   std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
   const int32_t half = menu->rows / 2;
   MenuPromptKeys taken = menu_prompt_keys(menu, SCROLL_MOVE_KEYS, keys != nullptr);
-  PromptKeysTold told(taken.keys, taken.hotkeys, 0);
+  PromptList where = menu_prompt_list(menu, selected);
+  PromptKeysTold told(taken.keys, taken.hotkeys, 0, &where);
   for (bool done = false; !done;) {
     int r = read_menu_key(keys.get());
     if (r == MENU_KEY_ACCEPT) break;
@@ -163,6 +164,7 @@ int32_t run_scrolling_list(const Menu* menu, int32_t initial, const char* prompt
            last_visible <= menu->count);
     std::snprintf(copy, sizeof copy, "%s", menu->items[selected - 1].get());
     draw_item_at(menu, selected, first_visible, copy, true);
+    told.select(selected);
   }
   clear_message_lines(BLACK);
   return selected;

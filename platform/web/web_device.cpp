@@ -89,8 +89,10 @@ struct Page {
   // The cursor drawn steady, without its blink: the player asked the
   // browser for less motion.
   bool steady_cursor;
-  // The screen whose meaning the page was told last, and that meaning.
+  // The screen whose meaning the page was told last, the menu that waited
+  // on it, and that meaning.
   ScreenModel meant;
+  PromptList meant_list;
   ScreenMeaning meaning;
   bool meaning_told;
 };
@@ -132,8 +134,9 @@ void tell_prompt_keys() {
   page_prompt_keys(names, bar_takes_names(told.takes));
 }
 
-// What the page reads out of a screen: its cells and where the cursor is
-// (of two lists, the one choosing holds it); not the cursor's blink.
+// What the page reads out of a screen: its cells, where the cursor is and
+// the menu that waits (of two lists, the one choosing); not the cursor's
+// blink.
 bool same_meant(const ScreenModel& a, const ScreenModel& b) {
   return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0 && a.cursor_row == b.cursor_row &&
          a.cursor_col == b.cursor_col;
@@ -142,9 +145,12 @@ bool same_meant(const ScreenModel& a, const ScreenModel& b) {
 // Tells the page what the screen means once it changed: a blink, or a
 // screen drawn again the same, costs a comparison and says nothing.
 void tell_meaning() {
-  if (page.meaning_told && same_meant(page.meant, *page.model)) return;
+  const PromptList& waiting = prompt_keys().list;
+  if (page.meaning_told && same_meant(page.meant, *page.model) && page.meant_list == waiting)
+    return;
   page.meant = *page.model;
-  ScreenMeaning now = screen_meaning(page.meant);
+  page.meant_list = waiting;
+  ScreenMeaning now = screen_meaning(page.meant, page.meant_list);
   if (page.meaning_told && now == page.meaning) return;
   std::string say = screen_meaning_announcement(page.meaning_told ? &page.meaning : nullptr, now);
   page.meaning = std::move(now);

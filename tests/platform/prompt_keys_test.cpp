@@ -52,6 +52,21 @@ TEST(PromptKeys, AnInnerPromptGivesBackTheOuterOnesKeys) {
   EXPECT_EQ(prompt_keys().takes, PROMPT_TAKES_ANY_KEY);
 }
 
+// A menu's moves are told without counting a change: its keys stay as told.
+TEST(PromptKeys, AMenusListIsToldAndFollowsItsSelection) {
+  const KeyCode keys[] = {KEY_ENTER, KEY_ESC, KEY_UP, KEY_DOWN, 0};
+  const PromptList where = {5, 10, 9, 30, 12, 1, false};
+  {
+    PromptKeysTold told(keys, nullptr, 0, &where);
+    uint32_t changes = prompt_keys().changes;
+    told.select(9);
+    const PromptList moved = {5, 10, 9, 30, 12, 9, false};
+    EXPECT_EQ(prompt_keys().list, moved);
+    EXPECT_EQ(prompt_keys().changes, changes);
+  }
+  EXPECT_EQ(prompt_keys().list, PromptList{});
+}
+
 TEST(PromptKeys, KeysBeyondTheRoomAreCut) {
   std::vector<KeyCode> many, letters;
   for (KeyCode k = 'a'; k < 'a' + PROMPT_HOTKEYS_ROOM + 4; ++k) {

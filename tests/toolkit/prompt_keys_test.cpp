@@ -1,5 +1,6 @@
-// What each prompt tells the device it takes while it waits, and that nothing
-// is told once it has ended.
+// What each prompt tells the device it takes while it waits, and a menu where
+// it stands and which item is selected; and that nothing is told once it has
+// ended.
 #include "platform/prompt_keys.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ struct PromptCase {
   Keys hotkeys;
   uint8_t takes;
   bool names_on_help;  // every key's name stands on the message lines
+  PromptList list = {};
 };
 
 void PrintTo(const PromptCase& c, std::ostream* os) {
@@ -60,21 +62,24 @@ const PromptCase PROMPT_CASES[] = {
      BAR_KEYS,
      {'U', 'o', 'T'},
      0,
-     true},
+     true,
+     {2, 2, 2, 77, 4, 1, true}},
     {"ListMenu",
      [] { menu_list(5, 10, 9, 30, ITEMS, 1); },
      {KEY_ENTER},
      LIST_KEYS,
      {'U', 'o', 'T'},
      0,
-     true},
+     true,
+     {5, 10, 9, 30, 4, 1, false}},
     {"ScrollingList",
      [] { menu_list(5, 10, 8, 30, MANY, 1); },
      {'s'},
      SCROLL_KEYS,
      {'U', 'D', 'T', 'C', 'S'},
      0,
-     true},
+     true,
+     {5, 10, 8, 30, 6, 1, false}},
     {"Chooser",
      [] { choose_number(3, 2, 1, 12, 15, 40, RED, LIGHT_GREY); },
      {KEY_ENTER},
@@ -142,6 +147,7 @@ TEST_P(PromptKeysOfPrompts, ToldWhileWaitingAndNoLonger) {
   EXPECT_EQ(keys_of(seen.keys), c.keys);
   EXPECT_EQ(keys_of(seen.hotkeys), c.hotkeys);
   EXPECT_EQ(seen.takes, c.takes);
+  EXPECT_EQ(seen.list, c.list);
   if (c.names_on_help) {
     for (KeyCode k : c.keys)
       EXPECT_NE(help.find(key_name(k)), std::string::npos) << key_name(k) << " in\n" << help;
@@ -149,6 +155,7 @@ TEST_P(PromptKeysOfPrompts, ToldWhileWaitingAndNoLonger) {
   EXPECT_EQ(prompt_keys().keys[0], 0);
   EXPECT_EQ(prompt_keys().hotkeys[0], 0);
   EXPECT_EQ(prompt_keys().takes, 0);
+  EXPECT_EQ(prompt_keys().list, PromptList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkit, PromptKeysOfPrompts, ::testing::ValuesIn(PROMPT_CASES),
@@ -196,6 +203,69 @@ TEST_F(PromptsTelling, AMenuWithoutItsKeySetTellsEnterAndEscAlone) {
   EXPECT_EQ(keys_of(seen.keys), (Keys{KEY_ENTER, KEY_ESC}));
   EXPECT_EQ(seen.hotkeys[0], 0);
   menu_destroy(std::move(menu));
+}
+
+// Each move of a menu's selection is told before the next key is read, and
+// a refused key's tone leaves it where it stood.
+TEST_F(PromptsTelling, AMenuTellsItsSelectionAtEveryMove) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    std::vector<int> keys;
+    std::vector<int32_t> told;     // the selection told before each key
+    std::vector<int32_t> at_tone;  // and during each refusal's tone
+  };
+  const Case cases[] = {
+      {"bar, round the ends",
+       [] { menu_bar(2, 2, 77, ITEMS, 1); },
+       {KEY_LEFT, KEY_RIGHT, KEY_RIGHT, KEY_ESC},
+       {1, 4, 1, 2},
+       {}},
+      {"list, round the ends",
+       [] { menu_list(5, 10, 9, 30, ITEMS, 4); },
+       {KEY_DOWN, KEY_UP, KEY_UP, KEY_ENTER},
+       {4, 1, 4, 3},
+       {}},
+      // Six items over four rows: a page is two items.
+      {"scrolling list",
+       [] { menu_list(5, 10, 8, 30, MANY, 2); },
+       {KEY_PGDN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_PGUP, KEY_UP, KEY_PGUP, KEY_ENTER},
+       {2, 4, 5, 6, 6, 4, 3, 1},
+       {6}},  // Down on the last item
+  };
+  toolkit_state.sound_enabled = true;
+  for (const Case& c : cases) {
+    std::vector<int32_t> told, during_tone;
+    std::size_t next = 0;
+    scripted_on_starved([&] {
+      if (next == c.keys.size()) return false;
+      told.push_back(prompt_keys().list.selected);
+      script_key(c.keys[next++]);
+      return true;
+    });
+    scripted_on_delay([&](unsigned) { during_tone.push_back(prompt_keys().list.selected); });
+    c.run();
+    scripted_on_starved(nullptr);
+    scripted_on_delay(nullptr);
+    EXPECT_EQ(told, c.told) << c.name;
+    EXPECT_EQ(during_tone, c.at_tone) << c.name;
+  }
+}
+
+// A prompt run over a menu's list, then ended, brings back the menu's.
+TEST_F(PromptsTelling, AnInnerPromptTellsNoListAndGivesTheMenusBack) {
+  PromptList where = {5, 10, 9, 30, 4, 2, false};
+  PromptKeysTold menu(nullptr, nullptr, 0, &where);
+  PromptList inside{};
+  scripted_on_starved([&] {
+    inside = prompt_keys().list;
+    script_key('n');
+    return true;
+  });
+  ask_yes_no("¿Seguro?");
+  scripted_on_starved(nullptr);
+  EXPECT_EQ(inside, PromptList{});
+  EXPECT_EQ(prompt_keys().list, where);
 }
 
 // A script run out inside a prompt leaves nothing told behind it.

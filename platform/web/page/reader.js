@@ -37,14 +37,21 @@ function paragraph(text, tag = 'p') {
 }
 
 // The screen's words in the order they stand: its prose, its menu with the
-// item chosen marked, its value, its message lines and indicators.
+// item chosen marked, its value, its message lines and indicators. Where
+// the program knows the selected item's place among all the menu's items
+// (a list that scrolls shows only some), each item shown tells its own.
 function screenText(screen) {
   const parts = screen.text.map(text => paragraph(text));
   if (screen.items.length) {
     const list = document.createElement('ul');
+    const numbered = screen.count > 0 && screen.selected >= 0;
     screen.items.forEach((item, i) => {
       const entry = paragraph(item, 'li');
       if (i === screen.selected) entry.setAttribute('aria-current', 'true');
+      if (numbered) {
+        entry.setAttribute('aria-posinset', String(screen.position - screen.selected + i));
+        entry.setAttribute('aria-setsize', String(screen.count));
+      }
       list.append(entry);
     });
     parts.push(list);

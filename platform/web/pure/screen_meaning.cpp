@@ -1,5 +1,6 @@
 #include "platform/web/pure/screen_meaning.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/colours.h"
@@ -72,6 +73,12 @@ constexpr Box WORK_AREA = {WORK_TOP, 0, WORK_BOTTOM, LAST_COLUMN};
 struct Span {
   int row, left, right;
 };
+constexpr Span BAR_ITEMS = {BAR_ROW, 1, LAST_COLUMN - 1};
+
+struct Rows {
+  int top, bottom;
+};
+constexpr Rows WORK_ROWS = {WORK_TOP, WORK_BOTTOM};
 
 const ScreenCell& at(const ScreenModel& m, int row, int col) {
   return m.cells[row][col];
@@ -240,15 +247,15 @@ bool has_words(const ScreenModel& m, Span s) {
 
 // --- Menus ---
 
-// The main menu's bar: its items are the runs of item colours on its row.
-void read_bar(const ScreenModel& m, ScreenMeaning& s) {
-  for (int c = 1; c < LAST_COLUMN; ++c) {
-    uint8_t attr = at(m, BAR_ROW, c).attr;
+// A bar: its items are the runs of item colours on its row.
+void read_bar(const ScreenModel& m, Span bar, ScreenMeaning& s) {
+  for (int c = bar.left; c <= bar.right; ++c) {
+    uint8_t attr = at(m, bar.row, c).attr;
     bool selected = is_selected_attr(attr);
     if (!selected && !is_item_attr(attr)) continue;
-    int end = run_end(m, BAR_ROW, c, selected ? is_selected_attr : is_item_attr);
+    int end = run_end(m, bar.row, c, selected ? is_selected_attr : is_item_attr);
     if (selected) s.selected = static_cast<int>(s.items.size());
-    s.items.push_back(span_text(m, {BAR_ROW, c, end}));
+    s.items.push_back(span_text(m, {bar.row, c, end}));
     c = end;
   }
 }
@@ -280,19 +287,15 @@ std::string item_text(const ScreenModel& m, Span item) {
   return text;
 }
 
-struct Rows {
-  int top, bottom;
-};
-
 // A list around its selected item: the items above and below it at the
-// same column. Returns the rows it covers.
-Rows read_list(const ScreenModel& m, Span selected, ScreenMeaning& s) {
+// same column, within the rows given. Returns the rows it covers.
+Rows read_list(const ScreenModel& m, Span selected, Rows within, ScreenMeaning& s) {
   int top = selected.row, bottom = selected.row;
   Span item;
-  while (top - 1 >= WORK_TOP && list_item_at(m, top - 1, selected.left, &item)) --top;
-  while (bottom + 1 <= WORK_BOTTOM && list_item_at(m, bottom + 1, selected.left, &item)) ++bottom;
-  s.all_items_shown = !(top - 1 >= WORK_TOP && is_marker_row(m, top - 1, selected.left)) &&
-                      !(bottom + 1 <= WORK_BOTTOM && is_marker_row(m, bottom + 1, selected.left));
+  while (top - 1 >= within.top && list_item_at(m, top - 1, selected.left, &item)) --top;
+  while (bottom + 1 <= within.bottom && list_item_at(m, bottom + 1, selected.left, &item)) ++bottom;
+  s.all_items_shown = !(top - 1 >= within.top && is_marker_row(m, top - 1, selected.left)) &&
+                      !(bottom + 1 <= within.bottom && is_marker_row(m, bottom + 1, selected.left));
   for (int r = top; r <= bottom; ++r) {
     if (r == selected.row) {
       s.selected = static_cast<int>(s.items.size());
@@ -316,7 +319,7 @@ bool find_active_list(const ScreenModel& m, Span* selected) {
     *selected = run;
     found = true;
     ScreenMeaning list;
-    Rows rows = read_list(m, run, list);
+    Rows rows = read_list(m, run, WORK_ROWS, list);
     if (m.cursor_row >= rows.top && m.cursor_row <= rows.bottom) return true;
     r = rows.bottom;
   }
@@ -410,7 +413,7 @@ std::string section(const ScreenModel& m, const ScreenMeaning& s) {
   if (!is_bar_frame(m)) return {};
   if (s.kind == ScreenKind::menu_bar || box_is_blank(m, WORK_AREA)) return MAIN_MENU_SECTION;
   ScreenMeaning bar;
-  read_bar(m, bar);
+  read_bar(m, BAR_ITEMS, bar);
   return bar.selected >= 0 ? bar.items[bar.selected] : std::string{};
 }
 
@@ -449,6 +452,13 @@ void read_message_lines(const ScreenModel& m, bool editor, ScreenMeaning& s) {
   }
 }
 
+// A menu that shows all its items numbers its selected one among them.
+void number_shown_items(ScreenMeaning& s) {
+  if (!s.all_items_shown || s.selected < 0) return;
+  s.position = s.selected + 1;
+  s.count = static_cast<int>(s.items.size());
+}
+
 // A prompt that shows its key help on green: by what it draws.
 void read_prompt(const ScreenModel& m, bool editor, ScreenMeaning& s) {
   Span run;
@@ -458,14 +468,55 @@ void read_prompt(const ScreenModel& m, bool editor, ScreenMeaning& s) {
     s.text = box_prose(m, box_around(m, run.row, run.left), -1, -1, run);
   } else if (find_active_list(m, &run)) {
     s.kind = ScreenKind::list;
-    Rows rows = read_list(m, run, s);
+    Rows rows = read_list(m, run, WORK_ROWS, s);
     s.text = box_prose(m, box_around(m, run.row, run.left), rows.top, rows.bottom);
+    number_shown_items(s);
   } else if (find_run(m, BAR_ROW, BAR_ROW, is_selected_attr, &run)) {
     s.kind = ScreenKind::menu_bar;
-    read_bar(m, s);
+    read_bar(m, BAR_ITEMS, s);
+    number_shown_items(s);
   } else {
     s.kind = ScreenKind::message;
   }
+}
+
+// A list the toolkit told waits, read in its rectangle: the item selected
+// at its column and those around it; between a move's two drawings (while
+// a refused key sounds), the items shown with none selected.
+bool read_told_list(const ScreenModel& m, Box b, ScreenMeaning& s) {
+  s.text = box_prose(m, box_around(m, b.top, b.left), b.top, b.bottom);
+  for (int r = b.top; r <= b.bottom; ++r) {
+    if (!is_selected_attr(at(m, r, b.left).attr)) continue;
+    read_list(m, {r, b.left, run_end(m, r, b.left, is_selected_attr)}, {b.top, b.bottom}, s);
+    return true;
+  }
+  Span item;
+  for (int r = b.top; r <= b.bottom; ++r)
+    if (list_item_at(m, r, b.left, &item)) s.items.push_back(item_text(m, item));
+  s.all_items_shown = !is_marker_row(m, b.top, b.left) && !is_marker_row(m, b.bottom, b.left);
+  return !s.items.empty();
+}
+
+// The menu the toolkit told waits: read in its rectangle alone, its
+// selected item numbered as the toolkit numbers it. False when the
+// rectangle shows no menu.
+bool read_told_menu(const ScreenModel& m, const PromptList& told, ScreenMeaning& s) {
+  Box b = {std::min<int>(told.top, SCREEN_ROWS - 1), std::min<int>(told.left, LAST_COLUMN),
+           std::min<int>(told.bottom, SCREEN_ROWS - 1), std::min<int>(told.right, LAST_COLUMN)};
+  if (b.top > b.bottom || b.left > b.right) return false;
+  ScreenMeaning menu = s;
+  if (told.across) {
+    menu.kind = ScreenKind::menu_bar;
+    read_bar(m, {b.top, b.left, b.right}, menu);
+    if (menu.items.empty()) return false;
+  } else {
+    menu.kind = ScreenKind::list;
+    if (!read_told_list(m, b, menu)) return false;
+  }
+  menu.position = told.selected;
+  menu.count = told.count;
+  s = std::move(menu);
+  return true;
 }
 
 // --- Saying it ---
@@ -487,9 +538,8 @@ void say_all(std::string& out, const std::vector<std::string>& parts) {
 std::string item_speech(const ScreenMeaning& s) {
   if (s.selected < 0 || s.selected >= static_cast<int>(s.items.size())) return {};
   std::string text = s.items[s.selected];
-  if (s.all_items_shown)
-    text +=
-        VALUE_SEPARATOR + std::to_string(s.selected + 1) + ITEM_OF + std::to_string(s.items.size());
+  if (s.count > 0)
+    text += VALUE_SEPARATOR + std::to_string(s.position) + ITEM_OF + std::to_string(s.count);
   return text;
 }
 
@@ -530,8 +580,9 @@ std::string change_speech(const ScreenMeaning& before, const ScreenMeaning& now)
   if (now.kind == ScreenKind::results && !(now.table == before.table)) say_table(out, now.table);
   bool lines_changed = now.message != before.message || now.keys != before.keys;
   if (lines_changed && (is_menu(now.kind) || says_message_lines(now.kind))) say(out, now.message);
-  if (is_menu(now.kind) && (now.items != before.items || now.selected != before.selected))
-    say(out, item_speech(now));
+  bool moved = now.items != before.items || now.selected != before.selected ||
+               now.position != before.position || now.count != before.count;
+  if (is_menu(now.kind) && moved) say(out, item_speech(now));
   if (has_value(now.kind) && now.value != before.value)
     say(out, now.value.empty() ? EMPTY_FIELD : now.value);
   if (lines_changed && says_message_lines(now.kind)) say(out, now.keys);
@@ -541,17 +592,9 @@ std::string change_speech(const ScreenMeaning& before, const ScreenMeaning& now)
   return out;
 }
 
-}  // namespace
-
-ScreenMeaning screen_meaning(const ScreenModel& m) {
-  ScreenMeaning s;
-  int message_background = attr_background(at(m, MESSAGE_FIRST, 0).attr);
-  bool editor = message_background == GREEN &&
-                at(m, MESSAGE_FIRST, EDITOR_RULE_COLUMN).ch == SINGLE_VERTICAL &&
-                at(m, MESSAGE_SECOND, EDITOR_RULE_COLUMN).ch == SINGLE_VERTICAL;
-  read_message_lines(m, editor, s);
+// The screen's kind and content by its look alone, its message lines read.
+void read_by_look(const ScreenModel& m, int message_background, bool editor, ScreenMeaning& s) {
   bool lines_blank = s.message.empty() && s.keys.empty();
-
   if (is_game_frame(m) && read_results(m, GAME_INSIDE, &s.table)) {
     s.kind = ScreenKind::results;
   } else if (message_background == FIELD_BACKGROUND) {
@@ -567,6 +610,19 @@ ScreenMeaning screen_meaning(const ScreenModel& m) {
   } else if (read_number_shown(m, &s.value)) {
     s.kind = ScreenKind::number_shown;
   }
+}
+
+}  // namespace
+
+ScreenMeaning screen_meaning(const ScreenModel& m, const PromptList& waiting) {
+  ScreenMeaning s;
+  int message_background = attr_background(at(m, MESSAGE_FIRST, 0).attr);
+  bool editor = message_background == GREEN &&
+                at(m, MESSAGE_FIRST, EDITOR_RULE_COLUMN).ch == SINGLE_VERTICAL &&
+                at(m, MESSAGE_SECOND, EDITOR_RULE_COLUMN).ch == SINGLE_VERTICAL;
+  read_message_lines(m, editor, s);
+  if (waiting.count == 0 || !read_told_menu(m, waiting, s))
+    read_by_look(m, message_background, editor, s);
 
   std::string part = section(m, s);
   s.title = part.empty() ? PROGRAM_NAME : std::string(PROGRAM_NAME) + TITLE_SEPARATOR + part;

@@ -5,12 +5,15 @@
 // menu bar, work area, message lines), the colours of the message lines
 // (black on green for key help, grey on red for a notice, green under a
 // question), the selected item on light grey, the fields on red, the frames.
-// Texts are in UTF-8, frame characters left out.
+// Texts are in UTF-8, frame characters left out. Where the toolkit told
+// which menu waits (platform/prompt_keys.h), that menu is read, in its
+// rectangle, with its selected item's place among all its items.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/prompt_keys.h"
 #include "platform/screen_model.h"
 
 enum class ScreenKind {
@@ -48,6 +51,11 @@ struct ScreenMeaning {
   std::vector<std::string> items;
   int selected = -1;
   bool all_items_shown = true;
+  // The selected item's number among all the menu's items (1-based), and
+  // their count, where known: all are shown, or the menu told them. 0 where
+  // not.
+  int position = 0;
+  int count = 0;
   std::string value;  // the chooser's value, the number shown, the line typed
   // The two message lines: the first (a question, a notice, a menu's prompt,
   // the first line of key help) and the second (the keys it takes).
@@ -59,7 +67,10 @@ struct ScreenMeaning {
   friend bool operator==(const ScreenMeaning&, const ScreenMeaning&) = default;
 };
 
-ScreenMeaning screen_meaning(const ScreenModel& m);
+// `waiting` is the menu that waits for a key, as the toolkit tells it
+// (prompt_keys().list); with none (count 0) the menu choosing is found by
+// the screen's look alone.
+ScreenMeaning screen_meaning(const ScreenModel& m, const PromptList& waiting = {});
 
 // What to say, politely, for the screen `now` after `before` (none for the
 // first screen): all of it when it is another screen, else only what

@@ -76,6 +76,10 @@ std::string screen_meaning_json(const ScreenMeaning& m, const std::string& say) 
   out += std::to_string(m.selected);
   put_name(out, "allItemsShown");
   out += m.all_items_shown ? "true" : "false";
+  put_name(out, "position");
+  out += std::to_string(m.position);
+  put_name(out, "count");
+  out += std::to_string(m.count);
   put_field(out, "value", m.value);
   put_field(out, "message", m.message);
   put_field(out, "keys", m.keys);

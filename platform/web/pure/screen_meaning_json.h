@@ -11,7 +11,7 @@
 const char* screen_kind_name(ScreenKind kind);
 
 // {"kind", "title", "say", "text", "items", "selected", "allItemsShown",
-//  "value", "message", "keys", "indicators",
+//  "position", "count", "value", "message", "keys", "indicators",
 //  "table": {"caption", "headers", "rows", "totalLabel", "total"}}
 // with texts in UTF-8, as JSON escapes them.
 std::string screen_meaning_json(const ScreenMeaning& meaning, const std::string& say);

@@ -42,6 +42,13 @@ const PLAYS = [
   {length: 4, right: true, points: '3', total: '5'},
   {length: 5, right: true, points: '5', total: '10'},
 ];
+// The difficulty's list as the page's text holds it, over the options' list
+// still drawn: each item with its place among all, the one chosen marked.
+const DIFFICULTIES = [
+  {text: 'Baja, 7 jugadas, Longitud máxima 7', current: false, place: '1', of: '3'},
+  {text: 'Media, 10 jugadas, Longitud máxima 10', current: true, place: '2', of: '3'},
+  {text: 'Alta, 12 jugadas, Longitud máxima 12', current: false, place: '3', of: '3'},
+];
 // After the game: the results, the help and its first page, the options and
 // the difficulty changed, and out.
 const AFTER_THE_GAME = [
@@ -60,7 +67,8 @@ const AFTER_THE_GAME = [
   {key: 'ArrowDown', says: 'Dificultad, Baja, 2 de 2', title: OPTIONS},
   {key: 'Enter', says: 'Elige la dificultad: Baja, 7 jugadas, Longitud máxima 7, 1 de 3',
    title: OPTIONS},
-  {key: 'ArrowDown', says: 'Media, 10 jugadas, Longitud máxima 10, 2 de 3', title: OPTIONS},
+  {key: 'ArrowDown', says: 'Media, 10 jugadas, Longitud máxima 10, 2 de 3', title: OPTIONS,
+   items: DIFFICULTIES},
   {key: 'Enter', says: 'Dificultad, Media, 2 de 2', title: OPTIONS},
   {key: 'Escape', says: 'Elige una de las opciones. Opciones, 4 de 4', title: MAIN_MENU},
   {key: 'Escape', says: `¿Quieres terminar el programa? ${YES_NO}`, title: MAIN_MENU},
@@ -79,12 +87,23 @@ async function title(page) {
   return tree.name(tree.root);
 }
 
-async function hear(page, {key, says, title: expected}, what) {
+// The menu's items in the screen's hidden text.
+function shownItems(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#pantalla-texto li')].map(li => ({
+    text: li.textContent,
+    current: li.getAttribute('aria-current') === 'true',
+    place: li.getAttribute('aria-posinset'),
+    of: li.getAttribute('aria-setsize'),
+  })));
+}
+
+async function hear(page, {key, says, title: expected, items}, what) {
   if (key) await page.keyboard.press(key);
   const heard = await page.next();
   if (says instanceof RegExp) assert.match(heard.text, says, what);
   else assert.equal(heard.text, says, what);
   assert.equal(heard.title, expected, `${what}: the title`);
+  if (items) assert.deepEqual(await shownItems(page), items, `${what}: the items`);
 }
 
 test('a whole session played from what a screen reader is given', {skip}, async t => {

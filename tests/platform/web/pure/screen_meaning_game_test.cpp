@@ -1,6 +1,7 @@
 // The screen's meaning on the game's own screens: the whole program played
 // on the scripted device through every screen, each screen read as the page
-// reads it, against what it should mean and say, written here.
+// reads it (with the menu that waits as the toolkit tells it) and by its look
+// alone, against what it should mean and say, written here.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -27,6 +28,7 @@ constexpr int TYPE_DIGIT = -2;
 struct Shot {
   ScreenModel screen;
   std::string number;  // the number shown last when the shot was taken
+  PromptList waiting;  // the menu that waited then, as the toolkit told it
 };
 
 // Runs the program with the steps handed over one at a time, keeping the
@@ -42,10 +44,10 @@ std::vector<Shot> play(const std::vector<int>& steps,
     if (shown.empty()) return;
     number = shown;
     typed = 0;
-    shots.push_back({screen_model(), number});
+    shots.push_back({screen_model(), number, prompt_keys().list});
   });
   scripted_on_starved([&] {
-    shots.push_back({screen_model(), number});
+    shots.push_back({screen_model(), number, prompt_keys().list});
     if (next == steps.size()) return false;
     int step = steps[next++];
     if (step == TYPE_NUMBER) {
@@ -187,19 +189,21 @@ class ScreenMeaningGame : public AppTest {};
 TEST_F(ScreenMeaningGame, EveryScreenSaysWhatItShowsAndAMoveOnlyWhatChanged) {
   std::vector<Shot> shots = play(WHOLE_SESSION);
   ASSERT_EQ(shots.size(), std::size(WHOLE_SESSION_SCREENS));
-  const ScreenMeaning* before = nullptr;
-  std::vector<ScreenMeaning> meanings;
-  meanings.reserve(shots.size());
-  for (std::size_t i = 0; i < shots.size(); ++i) {
-    meanings.push_back(screen_meaning(shots[i].screen));
-    const ScreenMeaning& now = meanings.back();
-    const Expected& e = WHOLE_SESSION_SCREENS[i];
-    EXPECT_EQ(now.kind, e.kind) << "screen " << i;
-    EXPECT_EQ(now.title, e.title) << "screen " << i;
-    EXPECT_EQ(screen_meaning_announcement(before, now),
-              with_number(e.announcement, shots[i].number))
-        << "screen " << i;
-    before = &now;
+  for (bool told : {true, false}) {
+    const ScreenMeaning* before = nullptr;
+    std::vector<ScreenMeaning> meanings;
+    meanings.reserve(shots.size());
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+      meanings.push_back(screen_meaning(shots[i].screen, told ? shots[i].waiting : PromptList{}));
+      const ScreenMeaning& now = meanings.back();
+      const Expected& e = WHOLE_SESSION_SCREENS[i];
+      EXPECT_EQ(now.kind, e.kind) << "screen " << i << (told ? ", menu told" : ", by look");
+      EXPECT_EQ(now.title, e.title) << "screen " << i << (told ? ", menu told" : ", by look");
+      EXPECT_EQ(screen_meaning_announcement(before, now),
+                with_number(e.announcement, shots[i].number))
+          << "screen " << i << (told ? ", menu told" : ", by look");
+      before = &now;
+    }
   }
 }
 
@@ -249,12 +253,21 @@ TEST_F(ScreenMeaningGame, TheMenusGiveTheirItemsAndTheOneSelected) {
        {HELP_INTRO}},
   };
   for (const Case& c : cases) {
-    ScreenMeaning m = screen_meaning(shots[c.shot].screen);
-    EXPECT_EQ(m.items, c.items) << "screen " << c.shot;
-    EXPECT_EQ(m.selected, c.selected) << "screen " << c.shot;
-    EXPECT_TRUE(m.all_items_shown) << "screen " << c.shot;
-    EXPECT_EQ(m.text, c.text) << "screen " << c.shot;
-    EXPECT_EQ(m.message, "Elige una de las opciones") << "screen " << c.shot;
+    // The program told the menu waiting: with the difficulty's list over
+    // the options', the difficulty's.
+    EXPECT_EQ(shots[c.shot].waiting.count, static_cast<int32_t>(c.items.size()))
+        << "screen " << c.shot;
+    EXPECT_EQ(shots[c.shot].waiting.selected, c.selected + 1) << "screen " << c.shot;
+    for (const PromptList& waiting : {shots[c.shot].waiting, PromptList{}}) {
+      ScreenMeaning m = screen_meaning(shots[c.shot].screen, waiting);
+      EXPECT_EQ(m.items, c.items) << "screen " << c.shot;
+      EXPECT_EQ(m.selected, c.selected) << "screen " << c.shot;
+      EXPECT_TRUE(m.all_items_shown) << "screen " << c.shot;
+      EXPECT_EQ(m.position, c.selected + 1) << "screen " << c.shot;
+      EXPECT_EQ(m.count, static_cast<int>(c.items.size())) << "screen " << c.shot;
+      EXPECT_EQ(m.text, c.text) << "screen " << c.shot;
+      EXPECT_EQ(m.message, "Elige una de las opciones") << "screen " << c.shot;
+    }
   }
   EXPECT_EQ(screen_meaning(shots[0].screen).keys,
             "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve");

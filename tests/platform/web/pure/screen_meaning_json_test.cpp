@@ -14,6 +14,8 @@ TEST(ScreenMeaningJson, ResultsWithEveryFieldAndTextsThatNeedEscapes) {
   m.items = {"Juego", "Opciones, Baja"};
   m.selected = 1;
   m.all_items_shown = false;
+  m.position = 9;
+  m.count = 12;
   m.value = "12";
   m.message = "¿Quieres jugar otra partida?";
   m.keys = "ENTER, s: Sí. ESC, n: No";
@@ -28,6 +30,7 @@ TEST(ScreenMeaningJson, ResultsWithEveryFieldAndTextsThatNeedEscapes) {
             "\"say\":\"línea\\u000auna\\u0009tab\\u0001\","
             "\"text\":[\"Dijo \\\"sí\\\"\",\"a\\\\b\"],"
             "\"items\":[\"Juego\",\"Opciones, Baja\"],\"selected\":1,\"allItemsShown\":false,"
+            "\"position\":9,\"count\":12,"
             "\"value\":\"12\",\"message\":\"¿Quieres jugar otra partida?\","
             "\"keys\":\"ENTER, s: Sí. ESC, n: No\",\"indicators\":[\"Insertar\",\"\"],"
             "\"table\":{\"caption\":\"Resultado de la partida\","
@@ -38,7 +41,8 @@ TEST(ScreenMeaningJson, ResultsWithEveryFieldAndTextsThatNeedEscapes) {
 TEST(ScreenMeaningJson, ABlankScreenHasEmptyFieldsAndNoSelection) {
   EXPECT_EQ(screen_meaning_json(ScreenMeaning{}, ""),
             "{\"kind\":\"blank\",\"title\":\"\",\"say\":\"\",\"text\":[],\"items\":[],"
-            "\"selected\":-1,\"allItemsShown\":true,\"value\":\"\",\"message\":\"\","
+            "\"selected\":-1,\"allItemsShown\":true,\"position\":0,\"count\":0,"
+            "\"value\":\"\",\"message\":\"\","
             "\"keys\":\"\",\"indicators\":[],\"table\":{\"caption\":\"\",\"headers\":[],"
             "\"rows\":[],\"totalLabel\":\"\",\"total\":\"\"}}");
 }
