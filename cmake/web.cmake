@@ -59,6 +59,8 @@ set_property(TARGET memorilux memorilux_single_file APPEND PROPERTY LINK_DEPENDS
 
 # The page's folder: its files, the icons, the program, and a service worker
 # that keeps them all for the page to open offline, named by their contents.
+# Node.js (emscripten's own) makes the scripts as served.
+find_program(PAGE_NODE NAMES node nodejs REQUIRED)
 set(PAGE_SOURCE ${PROJECT_SOURCE_DIR}/platform/web/page)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PAGE_SOURCE}/*)
 set(PAGE_ICONS ${PROJECT_SOURCE_DIR}/data/icons/memorilux-home-192.png
@@ -67,10 +69,10 @@ add_custom_command(
   OUTPUT ${MEMORILUX_PAGE_DIR}/index.html ${MEMORILUX_PAGE_DIR}/memorilux.html
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAGE_SOURCE} -DPAGE=${MEMORILUX_PAGE_DIR}
           "-DICONS=${PAGE_ICONS}" -DPROGRAM=$<TARGET_FILE:memorilux>
-          -DSINGLE_FILE_PROGRAM=$<TARGET_FILE:memorilux_single_file>
+          -DSINGLE_FILE_PROGRAM=$<TARGET_FILE:memorilux_single_file> -DNODE=${PAGE_NODE}
           -P ${PROJECT_SOURCE_DIR}/cmake/make-page.cmake
   DEPENDS memorilux memorilux_single_file ${PAGE_FILES} ${PAGE_ICONS}
-          ${PROJECT_SOURCE_DIR}/cmake/make-page.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/make-page.cmake ${PROJECT_SOURCE_DIR}/cmake/minify-script.cjs
   COMMENT "Putting the page together in ${MEMORILUX_PAGE_DIR}"
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${MEMORILUX_PAGE_DIR}/index.html)
