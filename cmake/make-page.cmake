@@ -4,9 +4,11 @@
 #   ICONS                the icons, separated by ;
 #   PROGRAM              the program's script, its WebAssembly beside it
 #   SINGLE_FILE_PROGRAM  the program's script with its WebAssembly inside
-# The page's script (page.js) is its parts, page.js first, in one function,
-# and the scripts and the style go without their comments (a twentieth of the
-# page's transfer): the sources are the place to read them.
+#   NODE                 Node.js, which makes the scripts as served
+#                        (minify-script.cjs, with terser from NODE_PATH)
+# The page's script (page.js) is its parts, page.js first, in one function.
+# The scripts are served minified and the style without its comments: the
+# sources are the place to read them.
 # The service worker (sw.js) is made from its template with the list of the
 # page's files, the hash of each, and a name for them all from their contents; memorilux.html is
 # the whole page in one file, for opening from the disk.
@@ -20,19 +22,23 @@ foreach(part IN LISTS script_parts)
   string(APPEND script "${text}\n")
 endforeach()
 string(APPEND script "})();\n")
-# A comment after code on its line follows two spaces, as clang-format sets it.
-function(drop_comment_lines text out)
-  string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" text "${text}")
-  string(REGEX REPLACE "  // [^\n]*" "" text "${text}")
-  string(REGEX REPLACE "^\n" "" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
+# A script as served, from the file given into the file out.
+function(minify_script given out)
+  execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/minify-script.cjs ${given} ${out}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "Can't minify ${given}: the page's build needs Node.js and Debian's "
+                        "node-terser in NODE_PATH (scripts/ensure-deps web)")
+  endif()
 endfunction()
 function(drop_style_comments text out)
   string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/\n?" "" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
-drop_comment_lines("${script}" script)
-file(WRITE ${PAGE}/page.js "${script}")
+file(WRITE ${PAGE}/page.js.full "${script}")
+minify_script(${PAGE}/page.js.full ${PAGE}/page.js)
+file(REMOVE ${PAGE}/page.js.full)
+file(READ ${PAGE}/page.js script)
 
 set(files index.html manifest.webmanifest)
 foreach(name IN LISTS files)
@@ -48,7 +54,7 @@ foreach(icon IN LISTS ICONS)
   configure_file(${icon} ${PAGE}/${name} COPYONLY)
   list(APPEND files ${name})
 endforeach()
-configure_file(${PROGRAM} ${PAGE}/memorilux.js COPYONLY)
+minify_script(${PROGRAM} ${PAGE}/memorilux.js)
 configure_file(${wasm} ${PAGE}/memorilux.wasm COPYONLY)
 list(APPEND files memorilux.js memorilux.wasm)
 
@@ -66,15 +72,15 @@ string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 PAGE_VERSION)
 string(REGEX REPLACE ", $" "" PAGE_FILES "${listed}")
 configure_file(${SOURCE}/sw.js.in ${PAGE}/sw.js.full @ONLY)
-file(READ ${PAGE}/sw.js.full worker)
+minify_script(${PAGE}/sw.js.full ${PAGE}/sw.js)
 file(REMOVE ${PAGE}/sw.js.full)
-drop_comment_lines("${worker}" worker)
-file(WRITE ${PAGE}/sw.js "${worker}")
 
 # The single file: the style and the scripts inside the page, without the
 # manifest and the icons that a page opened from the disk can't fetch.
 file(READ ${SOURCE}/index.html page)
-file(READ ${SINGLE_FILE_PROGRAM} program)
+minify_script(${SINGLE_FILE_PROGRAM} ${PAGE}/memorilux.html.js)
+file(READ ${PAGE}/memorilux.html.js program)
+file(REMOVE ${PAGE}/memorilux.html.js)
 foreach(text IN ITEMS "${script}" "${program}")
   string(FIND "${text}" "</script" closes)
   if(NOT closes EQUAL -1)

@@ -10,8 +10,10 @@ set(MEMORILUX_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "The folder the page 
 folder_library(platform_web platform/web)
 target_link_libraries(platform_web PUBLIC ${PAGE_DEVICE_LINKS})
 # The page is fetched before it plays: the whole program is built for size,
-# and optimised at its link as one (LTO).
-set(PAGE_SIZE_OPTIONS -Oz -flto)
+# and optimised at its link as one (LTO), without C++ exceptions (none is
+# thrown: a failure is a result), so without their support in the program
+# and its script.
+set(PAGE_SIZE_OPTIONS -Oz -flto -fno-exceptions)
 foreach(library app toolkit platform platform_kit platform_vga platform_web_pure platform_web)
   target_compile_options(${library} PRIVATE ${PAGE_SIZE_OPTIONS})
 endforeach()
@@ -24,16 +26,18 @@ endforeach()
 # ASYNCIFY makes every function that may reach a wait, an indirect call
 # included, able to suspend, at a cost in size; those of
 # asyncify-never-suspends.json make indirect calls that never wait, so
-# neither they nor their callers pay it: operator new's handler, none being
-# set; the screen's reader's tests of a cell; the C library's formatting and
-# writing (no stream of the page's writes through a wait: its files are read,
-# its records kept by the page), closing (the page's files close at once) and
-# C++'s type tests; the reading of a record, which the page answers at once,
-# and the history's report, which the page calls while the program waits.
-# The browsers' own UTF-8 decoder, no errno from the page's script and a
-# second pass of binaryen's -Oz save the rest.
+# neither they nor their callers pay it: the screen's reader's tests of a
+# cell; the C library's formatting and writing (no stream of the page's
+# writes through a wait: its files are read, its records kept by the page)
+# and closing (the page's files close at once); the reading of a record,
+# which the page answers at once, and the history's report, which the page
+# calls while the program waits.
+# The browsers' own UTF-8 decoder, no errno from the page's script, a
+# second pass of binaryen's -Oz and emscripten's small allocator (emmalloc,
+# whose heap its constructor sets up: page.js calls nothing in the program
+# before it has started) save the rest.
 set(PAGE_LINK_OPTIONS
-    ${PAGE_SIZE_OPTIONS} -sTEXTDECODER=2 -sSUPPORT_ERRNO=0 -sBINARYEN_EXTRA_PASSES=-Oz
+    ${PAGE_SIZE_OPTIONS} -sTEXTDECODER=2 -sSUPPORT_ERRNO=0 -sBINARYEN_EXTRA_PASSES=-Oz -sMALLOC=emmalloc
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
     -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify-never-suspends.json -sFILESYSTEM=0 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency
@@ -55,6 +59,8 @@ set_property(TARGET memorilux memorilux_single_file APPEND PROPERTY LINK_DEPENDS
 
 # The page's folder: its files, the icons, the program, and a service worker
 # that keeps them all for the page to open offline, named by their contents.
+# Node.js (emscripten's own) makes the scripts as served.
+find_program(PAGE_NODE NAMES node nodejs REQUIRED)
 set(PAGE_SOURCE ${PROJECT_SOURCE_DIR}/platform/web/page)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${PAGE_SOURCE}/*)
 set(PAGE_ICONS ${PROJECT_SOURCE_DIR}/data/icons/memorilux-home-192.png
@@ -63,10 +69,10 @@ add_custom_command(
   OUTPUT ${MEMORILUX_PAGE_DIR}/index.html ${MEMORILUX_PAGE_DIR}/memorilux.html
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAGE_SOURCE} -DPAGE=${MEMORILUX_PAGE_DIR}
           "-DICONS=${PAGE_ICONS}" -DPROGRAM=$<TARGET_FILE:memorilux>
-          -DSINGLE_FILE_PROGRAM=$<TARGET_FILE:memorilux_single_file>
+          -DSINGLE_FILE_PROGRAM=$<TARGET_FILE:memorilux_single_file> -DNODE=${PAGE_NODE}
           -P ${PROJECT_SOURCE_DIR}/cmake/make-page.cmake
   DEPENDS memorilux memorilux_single_file ${PAGE_FILES} ${PAGE_ICONS}
-          ${PROJECT_SOURCE_DIR}/cmake/make-page.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/make-page.cmake ${PROJECT_SOURCE_DIR}/cmake/minify-script.cjs
   COMMENT "Putting the page together in ${MEMORILUX_PAGE_DIR}"
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${MEMORILUX_PAGE_DIR}/index.html)

@@ -31,10 +31,14 @@ constexpr int cp437_text_length(const unsigned char* s, std::size_t n) {
   return count;
 }
 
+// Called where a text can't be converted: not being constexpr, it stops the
+// compiler with its name, also where exceptions are off (the page's build).
+void text_is_not_utf8_or_not_in_code_page_437();
+
 template <Utf8Literal S>
 consteval std::size_t cp437_length() {
   int n = cp437_text_length(S.bytes, sizeof S.bytes - 1);
-  if (n < 0) throw "a text is not UTF-8 or holds a character that code page 437 has not";
+  if (n < 0) text_is_not_utf8_or_not_in_code_page_437();
   return static_cast<std::size_t>(n);
 }
 

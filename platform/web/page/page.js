@@ -41,6 +41,7 @@ window.Module = {
     readRecords().finally(() => Module.removeRunDependency('historial'));
   },
   onRuntimeInitialized() {
+    started = true;
     running = true;
     followMotion();
     showRecord();
@@ -89,6 +90,10 @@ function withStrings(texts, call) {
   return 0;
 }
 
+// The program's WebAssembly is there before the program has started (while
+// the page reads its records), but nothing in it may be called until it has:
+// its constructors have not run, its allocator's among them.
+let started = false;
 let running = false;  // the program is there to take keys
 
 // ---- the program's waits: the next event, or a time -------------------------

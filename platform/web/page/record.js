@@ -191,6 +191,11 @@ function showRecord() {
   record.hidden = report === '' || program.historyGames() === 0 && !program.historyOn();
   fit();
 }
+// Before the program has started there is no one to tell: a tick then leaves
+// the box as it was.
+keepRecord.addEventListener('click', event => {
+  if (!started) event.preventDefault();
+});
 // Ticked with the pointer, the game takes the keyboard back; from the
 // keyboard (reached by Tab), the focus stays where the player put it.
 keepRecord.addEventListener('change', () => {

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {cells, openBrowser, openPage, playGame, screen, servePage, waitForText} from
+import {cells, openBrowser, openPage, playGame, screen, servePage, TITLE, waitForText} from
     '../../support/web/page.mjs';
 import {storedRecords, waitForRecords} from '../../support/web/watch.mjs';
 
@@ -53,6 +53,29 @@ test('with the checkbox on a finished game is kept, and shown after a reload', {
   assert.match(report, new RegExp(`\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d  Baja +3 +7 +7 +7 +${total} web\n`));
   // The choice is the player's each time the page opens: off again.
   assert.equal(await page.isChecked('#historial'), false);
+  await server.close();
+});
+
+// The page reads its records before the program starts, here for the 3 s it
+// gives a database that never opens. The program's WebAssembly is there
+// meanwhile but not yet started: a tick of the checkbox then, which would
+// call it, leaves the box as it was; once the program runs the box takes it.
+test('the checkbox ticked before the program has started stays as it was', {skip},
+     async () => {
+  const server = await servePage();
+  const page = await openPage(browser, server.url, {shown: null, script: `
+    IDBFactory.prototype.open = function () {
+      return {};
+    };`});
+  await page.waitForFunction(() => window.Module && Module.asm);
+  assert.equal(await page.evaluate(() => Boolean(Module.calledRun)), false);
+  await page.click('#historial');
+  assert.equal(await page.isChecked('#historial'), false);
+  await waitForText(page, TITLE, 10000);
+  assert.equal(await page.isChecked('#historial'), false);
+  await page.click('#historial');
+  assert.equal(await page.isChecked('#historial'), true);
+  assert.equal(await page.evaluate(() => Module._web_history_on() !== 0), true);
   await server.close();
 });
 

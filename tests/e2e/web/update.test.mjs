@@ -16,12 +16,14 @@ after(() => browser && browser.close());
 const NEW_CACHE = 'memorilux-nueva';
 
 // The same build with one change in the program's script alone (the
-// WebAssembly's script, loaded with it), and the worker that lists it.
+// WebAssembly's script, loaded with it), and the worker that lists it: the
+// name of its files' cache (the build's, memorilux- and 16 hex digits, in
+// the worker as served, minified) and the program's hash.
 function newBuild(files) {
   const program = Buffer.concat([files['memorilux.js'],
                                  Buffer.from("\nwindow.memoriluxBuild = 'nueva';\n")]);
   const worker = files['sw.js'].toString()
-                     .replace(/const CACHE = '[^']*'/, `const CACHE = '${NEW_CACHE}'`)
+                     .replace(/(["'])memorilux-[0-9a-f]{16}\1/, `'${NEW_CACHE}'`)
                      .replace(sha256(files['memorilux.js']), sha256(program));
   return {...files, 'memorilux.js': program, 'sw.js': Buffer.from(worker)};
 }

@@ -197,9 +197,11 @@ export async function openPage(browser, url, {script, context, shown = TITLE, be
 }
 
 // The screen as the canvas shows it: 25 rows of 80 characters, blank until
-// the program's WebAssembly is there to answer (after a reload too).
+// the program has started (after a reload too). Its WebAssembly is there
+// (Module.asm) while the page still reads its records, before the program's
+// constructors have run, its allocator's among them: nothing may call it then.
 export async function screen(page) {
-  const text = await page.evaluate(() => window.Module && Module.asm ?
+  const text = await page.evaluate(() => window.Module && Module.calledRun ?
       Module.UTF8ToString(Module._web_screen_text()) : '').catch(() => '');
   if (!text) return new Array(ROWS).fill(' '.repeat(COLUMNS));
   return text.split('\n').slice(0, ROWS);
