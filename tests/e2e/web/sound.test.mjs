@@ -33,12 +33,18 @@ function listen() {
   };
 }
 
-// A square wave of that pitch and length: high then low in equal halves at
-// one level throughout, but for the few milliseconds it fades in and out.
+// A square wave of that pitch and length, after some silence at most: high
+// then low in equal halves at one level throughout, but for the few
+// milliseconds it fades in and out.
+const SILENCE_BEFORE_MOST_MS = 20;
 function assertSquareWave(sound, tone) {
-  const {samples, rate} = sound;
+  const {rate} = sound;
   assert.ok(sound.running, 'the browser\'s audio runs');
-  assert.equal(samples.length * 1000 / rate, tone.ms, 'its length');
+  const before = sound.samples.length - tone.ms * rate / 1000;
+  assert.ok(before >= 0 && before <= SILENCE_BEFORE_MOST_MS * rate / 1000,
+            `its length with the silence before it: ${sound.samples.length * 1000 / rate} ms`);
+  assert.ok(sound.samples.slice(0, before).every(sample => sample === 0), 'silence before it');
+  const samples = sound.samples.slice(before);
   let changes = 0;
   for (let i = 1; i < samples.length; ++i)
     if (Math.sign(samples[i]) * Math.sign(samples[i - 1]) < 0) ++changes;
