@@ -4,9 +4,14 @@
 // heard: running, it keeps the browser busy even in silence. A source ends
 // once its samples are handed to the output, which plays them after its
 // latency: the audio stops that long after the last tone's end, and a
-// margin. The first key lets the page sound; from then on the page may
-// resume it without one.
+// margin (WebKitGTK reports no output latency, and plays about 70 ms late).
+// The first key lets the page sound; from then on the page may resume it
+// without one.
 const HEARD_MARGIN_MS = 250;
+// Each tone's samples come after this much silence: WebKitGTK drops the
+// first milliseconds of a source (up to 4 ms when busy), which then are
+// silence, not the tone's start.
+const LEAD_IN_MS = 10;
 let audio = null;
 let sounding = 0;  // tones started and not over
 let stopping = 0;  // the timer that stops the audio once the last tone is heard
@@ -29,9 +34,10 @@ function quiet() {
 }
 function tone(samples, rate) {
   if (!audio) return;
-  const buffer = audio.createBuffer(1, samples.length, rate);
+  const lead = Math.round(rate * LEAD_IN_MS / 1000);
+  const buffer = audio.createBuffer(1, lead + samples.length, rate);
   const wave = buffer.getChannelData(0);
-  for (let i = 0; i < samples.length; ++i) wave[i] = samples[i] / 32768;
+  for (let i = 0; i < samples.length; ++i) wave[lead + i] = samples[i] / 32768;
   const source = audio.createBufferSource();
   source.buffer = buffer;
   source.connect(audio.destination);

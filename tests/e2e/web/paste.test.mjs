@@ -17,12 +17,14 @@ after(() => browser && browser.close());
 
 const REFUSED_TONE_MS = 100;
 
-// The length of each tone the page starts.
+// The length of each tone the page starts, from its first sound.
 function listen() {
   window.tones = [];
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function(...args) {
-    window.tones.push(Math.round(this.buffer.duration * 1000));
+    const wave = this.buffer.getChannelData(0);
+    const sounded = wave.length - wave.findIndex(sample => sample !== 0);
+    window.tones.push(Math.round(sounded * 1000 / this.buffer.sampleRate));
     return start.apply(this, args);
   };
 }

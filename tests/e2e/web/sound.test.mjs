@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, knownFault, openBrowser, skipSuite, openPage, servePage, waitForRow,
+import {BAR_HELP, openBrowser, skipSuite, openPage, servePage, waitForRow,
         waitForText} from '../../support/web/page.mjs';
 import {startPulse, tonesHeard} from '../../support/web/pulse.mjs';
 
@@ -21,23 +21,30 @@ const REFUSED_TONE = {hertz: 50, ms: 100};
 const NOTICE_TONE = {hertz: 100, ms: 1000};
 
 // Each sound the page starts: its samples, their rate, and whether the
-// browser's audio was running.
+// browser's audio was running; and that audio.
 function listen() {
   window.sounds = [];
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function(...args) {
+    window.audio = this.context;
     window.sounds.push({rate: this.buffer.sampleRate, running: this.context.state === 'running',
                         samples: Array.from(this.buffer.getChannelData(0))});
     return start.apply(this, args);
   };
 }
 
-// A square wave of that pitch and length: high then low in equal halves at
-// one level throughout, but for the few milliseconds it fades in and out.
+// A square wave of that pitch and length, after some silence at most: high
+// then low in equal halves at one level throughout, but for the few
+// milliseconds it fades in and out.
+const SILENCE_BEFORE_MOST_MS = 20;
 function assertSquareWave(sound, tone) {
-  const {samples, rate} = sound;
+  const {rate} = sound;
   assert.ok(sound.running, 'the browser\'s audio runs');
-  assert.equal(samples.length * 1000 / rate, tone.ms, 'its length');
+  const before = sound.samples.length - tone.ms * rate / 1000;
+  assert.ok(before >= 0 && before <= SILENCE_BEFORE_MOST_MS * rate / 1000,
+            `its length with the silence before it: ${sound.samples.length * 1000 / rate} ms`);
+  assert.ok(sound.samples.slice(0, before).every(sample => sample === 0), 'silence before it');
+  const samples = sound.samples.slice(before);
   let changes = 0;
   for (let i = 1; i < samples.length; ++i)
     if (Math.sign(samples[i]) * Math.sign(samples[i - 1]) < 0) ++changes;
@@ -82,6 +89,10 @@ test('a notice and a refused key sound as the speaker\'s square waves', {skip}, 
   await page.keyboard.type('€');
   await page.waitForFunction(() => window.sounds.length >= 3, null, {timeout: 5000});
   assertSquareWave((await page.evaluate(() => window.sounds))[2], REFUSED_TONE);
+  // Closed once its audio has stopped, the tones over: Chromium plays what
+  // was left of a page's tone cut by its closing (a click of 0.2 ms) when the
+  // next page's audio starts, in the test that follows.
+  await page.waitForFunction(() => window.audio.state === 'suspended', null, {timeout: 5000});
   await server.close();
 });
 
@@ -100,15 +111,7 @@ test('with the sound off a refused key is silent', {skip}, async () => {
 // until a key has let the page sound; the key, Space, answers the notice)
 // and a key refused at the menu after it.
 const HEARD_SLACK_MS = 5, PITCH_SLACK_HZ = 2;
-test('the tones are heard whole', {
-  skip,
-  // Firefox breaks the 1000 ms notice up (heard 270-355 ms, three or four
-  // of 15 ms, 361-372 ms) and the refused key's tone is not heard apart;
-  // WebKitGTK cuts the notice (965-972 ms heard) and the refused key's tone
-  // is not heard at all.
-  todo: knownFault(['firefox'], 'the notice heard in pieces, the refused key\'s tone not apart') ||
-        knownFault(['webkit'], 'the notice heard cut short, the refused key\'s tone not at all'),
-}, async () => {
+test('the tones are heard whole', {skip}, async () => {
   let release;
   const held = new Promise(go => {
     release = go;

@@ -22,12 +22,15 @@ const HEARD_AFTER_END_MS = 150;  // the least the audio runs on after a tone's e
 const STOPPED_WITHIN_MS = 2000;  // and it stops within this
 
 // Each tone's start and end, and each time the page stops the audio, by the
-// page's clock.
+// page's clock; and each tone's length, from its first sound.
 function watch() {
   window.heard = {tones: [], suspends: []};
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function(...args) {
-    const tone = {started: performance.now(), ms: this.buffer.duration * 1000, ended: null};
+    const wave = this.buffer.getChannelData(0);
+    const sounded = wave.length - wave.findIndex(sample => sample !== 0);
+    const tone = {started: performance.now(), ms: sounded * 1000 / this.buffer.sampleRate,
+                  ended: null};
     window.heard.tones.push(tone);
     this.addEventListener('ended', () => {
       tone.ended = performance.now();
