@@ -4,16 +4,26 @@
 // the key) meets too. At the bar, or once the program is over, the page
 // goes without a word.
 import assert from 'node:assert/strict';
+import {existsSync} from 'node:fs';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, ENGINE, openBrowser, openPage, servePage, waitForRow, waitForText} from
-    '../../support/web/page.mjs';
+import {engineMissing} from '../../support/web/engines.mjs';
+import {launchMiniBrowser, miniBrowserMissing} from '../../support/web/minibrowser.mjs';
+import {BAR_HELP, catchNumber, ENGINE, openBrowser, openPage, servePage, skipSuite, waitForRow,
+        waitForText} from '../../support/web/page.mjs';
+import {startXvfb, XVFB} from '../../support/web/xserver.mjs';
 
 // W3C WebDriver (WebKitGTK's) never shows a test the question: it has no
-// dialog events, and its navigations and closing skip beforeunload's prompt.
-const NO_QUESTION = ENGINE === 'webkit' ?
-    'WebKitGTK\'s WebDriver neither shows nor answers the beforeunload question' : '';
-const {browser, skip} = NO_QUESTION ? {browser: null, skip: NO_QUESTION} : await openBrowser();
+// dialog events, and an automated browser leaves the page unasked. WebKitGTK
+// is its MiniBrowser as a person runs it, under an X server of the suite's own.
+async function openPersonsBrowser() {
+  const why = (await engineMissing(ENGINE)) || miniBrowserMissing() ||
+              (existsSync(XVFB) ? '' : `no ${XVFB}`);
+  if (why) return {browser: null, skip: skipSuite(why)};
+  const x = await startXvfb();
+  return {browser: launchMiniBrowser({display: x.display}), skip: false};
+}
+const {browser, skip} = ENGINE === 'webkit' ? await openPersonsBrowser() : await openBrowser();
 after(() => browser && browser.close());
 
 // Whether closing the page asks first: the question is turned down, and the
