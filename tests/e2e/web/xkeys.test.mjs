@@ -42,11 +42,12 @@ async function answerField(page) {
 // What a person gets from a browser's key for reloading, pressed in a game:
 // the page kept, and the game with it. Where the key reaches the page, F5 is
 // the answer field's "borra" (it clears the field) and Ctrl+R is the game's
-// too; WebKitGTK's MiniBrowser reloads on both before the page sees them (its
-// window's own keys), and so it asks first, the game going on as it was when
-// the player stays. A real MiniBrowser, not WebDriver's: an automated one
-// lets the page go unasked.
+// too (as in GNOME Web); WebKitGTK's MiniBrowser reloads on both before the
+// page sees them (its window's own keys), and so it asks first, the game
+// going on as it was when the player stays. A real MiniBrowser, not
+// WebDriver's: an automated one lets the page go unasked.
 const ASKS_FIRST = ENGINE === 'webkit';
+const QUESTION_MS = 5000, SETTLE_MS = 500;
 const RELOAD_KEYS = [
   {key: 'F5', answer: ASKS_FIRST ? '42' : ''},
   {key: 'Control+r', answer: '42'},
@@ -74,7 +75,10 @@ for (const {key, answer} of RELOAD_KEYS) {
     page.on('dialog', stay);
     try {
       await pressThroughX(page, x.display, key);
-      await page.waitForTimeout(ASKS_FIRST ? 2000 : 500);
+      // The question found in the window's picture, or time for one to come.
+      for (const end = Date.now() + QUESTION_MS; ASKS_FIRST && !questions && Date.now() < end;)
+        await page.waitForTimeout(100);
+      await page.waitForTimeout(SETTLE_MS);
     } finally {
       page.off('dialog', stay);
     }
