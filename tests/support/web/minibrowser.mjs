@@ -4,7 +4,7 @@
 // clicks through that server. Its page is read through a bridge: a script
 // served before the page's own (openPage serves page.servedScript) asks the
 // bridge, a server of its own, what to evaluate, and answers there; each
-// document says when it starts, so a reload shows.
+// document says when it starts, what was asked of the one before failing.
 //
 // The browser's question before leaving is drawn inside its window (no
 // window of its own): it is found in the window's picture, a box of GTK's
@@ -32,9 +32,9 @@ const DIALOG_LEAST_WIDTH = 200, DIALOG_LEAST_ROWS = 40, BUTTON_ROW_PX = 44;
 const GONE = 410;  // a document's question when another has started since
 const pause = ms => new Promise(later => setTimeout(later, ms));
 
-// What runs in the page: asks the bridge for what to evaluate, answers, asks again.
-function bridgeScript(bridge) {
-  const GONE = 410;
+// What runs in the page: asks the bridge for what to evaluate, answers, asks
+// again, until the bridge says another document has started (gone).
+function bridgeScript(bridge, gone) {
   const documentId = Math.random().toString(36).slice(2);
   const say = (what, body) => fetch(`${bridge}${what}?document=${documentId}`,
                                     {method: 'POST', body: JSON.stringify(body)});
@@ -42,7 +42,7 @@ function bridgeScript(bridge) {
     for (;;) {
       try {
         const response = await fetch(`${bridge}next?document=${documentId}`);
-        if (response.status === GONE) return;  // a document after it is the page's
+        if (response.status === gone) return;
         if (response.status !== 200) continue;
         const job = await response.json();
         let answer;
@@ -77,7 +77,6 @@ function startBridge() {
       const poll = polls.shift();
       clearTimeout(poll.timer);
       const job = jobs.shift();
-      job.document = poll.document;
       given.set(job.id, job);
       answer(poll.response, 200, {id: job.id, source: job.source, arg: job.arg,
                                   isFunction: job.isFunction});
@@ -199,8 +198,7 @@ export function miniBrowserMissing() {
 }
 
 function xdotool(display, args) {
-  const run = spawnSync(XDOTOOL, args, {env: {...process.env, DISPLAY: display},
-                                                   encoding: 'utf8'});
+  const run = spawnSync(XDOTOOL, args, {env: {...process.env, DISPLAY: display}, encoding: 'utf8'});
   if (run.status !== 0) throw new Error(`xdotool ${args.join(' ')}: ${run.stderr || run.status}`);
 }
 
@@ -208,8 +206,7 @@ function xdotool(display, args) {
 // their own, each with one page; a page has what the driver's pages have
 // (evaluate, press, problemsNow, pid...), Puppeteer's events 'dialog' (a
 // dialog's type(), dismiss(): "Stay on Page", accept()) and 'close' (the
-// browser gone), close({runBeforeUnload}), and documents(): how many
-// documents it has started.
+// browser gone), and close({runBeforeUnload}).
 export function launchMiniBrowser(options = {}) {
   if (!options.display) throw new Error('MiniBrowser needs an X display');
   const contexts = new Set();
@@ -251,7 +248,6 @@ function miniBrowserContext(display) {
   const page = {
     engine: 'webkit', problems: [], pid: 0,
     servedScript: '',  // set once the bridge listens
-    documents: () => bridge.documents.length,
     async goto(url) {
       if (browser) return page.evaluate(`location.assign(${JSON.stringify(url)})`);
       browser = spawn(MINIBROWSER, [url], {
@@ -310,7 +306,7 @@ function miniBrowserContext(display) {
   return {
     async newPage() {
       await bridge.listening;
-      page.servedScript = `(${bridgeScript})(${JSON.stringify(bridge.url())});`;
+      page.servedScript = `(${bridgeScript})(${JSON.stringify(bridge.url())}, ${GONE});`;
       return withHelpers(page, null);
     },
     async close() {
