@@ -17,25 +17,36 @@ function advance(file) {
 }
 
 // What arrives until the whole wait is over (cut) is the file's; a transfer
-// cut is not a failure, what came before it takes effect.
+// cut is not a failure, what came before it takes effect. A body through
+// the service worker is not cancelled here (Firefox's console would tell
+// of it as the worker's error): the worker ends it where this page cuts
+// (sw.js: handedOn), and what it passes on past the cut is read and dropped.
 async function receive(file, reader, cut) {
+  cut.reading = true;
   try {
     for (;;) {
       const {done, value} = await reader.read();
       if (done) break;
+      if (file.done) continue;
       const taken = Math.min(value.length, FILE_MAX_BYTES - file.length);
       file.bytes.set(value.subarray(0, taken), file.length);
       file.length += taken;
       advance(file);
       if (taken < value.length) {
+        finish(file);
+        if (cut.throughWorker) continue;
         reader.cancel().catch(() => {});
         break;
       }
     }
   } catch (error) {
-    file.failed = !cut.signal.aborted;
+    file.failed = !file.done && !cut.signal.aborted;
   }
   clearTimeout(cut.timer);
+  finish(file);
+}
+
+function finish(file) {
   file.done = true;
   advance(file);
 }
@@ -74,6 +85,7 @@ async function controlled() {
 async function ask(name, cut) {
   if (!location.protocol.startsWith('http')) return null;
   await controlled();
+  cut.throughWorker = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
   // Not through the HTTP cache: there, Firefox holds a request behind one
   // of the same file still arriving (sw.js: settings).
   return fetch(name, {cache: 'no-store', signal: cut.signal});
@@ -85,10 +97,13 @@ function served(name) {
   if (files.has(name)) return files.get(name);
   const file = {bytes: new Uint8Array(FILE_MAX_BYTES), length: 0, done: false, failed: false};
   advance(file);
-  const cut = {signal: null, timer: 0};
+  const cut = {signal: null, timer: 0, throughWorker: false, reading: false};
   const giveUp = new AbortController();
   cut.signal = giveUp.signal;
-  cut.timer = setTimeout(() => giveUp.abort(), FILE_MAX_MS);
+  cut.timer = setTimeout(() => {
+    if (cut.throughWorker && cut.reading) finish(file);
+    else giveUp.abort();
+  }, FILE_MAX_MS);
   file.given = ask(name, cut).then(response => {
     const type = response ? response.headers.get('Content-Type') || '' : '';
     const length = response ? Number(response.headers.get('Content-Length') || 0) : 0;

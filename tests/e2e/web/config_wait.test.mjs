@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, cells, knownFault, openBrowser, openPage, servePage, waitForRow, waitForText} from
+import {BAR_HELP, cells, openBrowser, openPage, servePage, waitForRow, waitForText} from
     '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
@@ -13,10 +13,6 @@ after(() => browser && browser.close());
 const WAIT_NOTICE = 'Leyendo configuración...';
 const PAGE_WAITS_MS = 10000;  // page/files.js: FILE_MAX_MS
 const MENU_WITHIN_MS = PAGE_WAITS_MS + 5000;  // the fault: never
-
-// Firefox's console tells of a transfer through the worker that the page cuts.
-const CUT_LOGGED = knownFault(['firefox'], 'a transfer of Memori.cnf the page cuts is logged as an error of its ' +
-                           'service worker ("intercepted the request and encountered an unexpected error")');
 
 const SERVERS = [
   {what: 'takes the request and never answers', handle: () => {}},
@@ -29,11 +25,11 @@ const SERVERS = [
    handle: (request, response) => {
      response.writeHead(200, {'Content-Type': 'text/plain'});
      response.write('Dificultad Media\n');
-   }, difficulty: 'Media', todo: CUT_LOGGED},
+   }, difficulty: 'Media'},
 ];
 
 for (const s of SERVERS) {
-  test(`a server that ${s.what} leaves the page playing`, {skip, todo: s.todo}, async () => {
+  test(`a server that ${s.what} leaves the page playing`, {skip}, async () => {
     const held = [];
     const server = await servePage({routes: {'Memori.cnf': (request, response) => {
       held.push(response);

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, cells, knownFault, openBrowser, openPage, screen, servePage, TITLE, waitForRow,
+import {BAR_HELP, cells, openBrowser, openPage, screen, servePage, TITLE, waitForRow,
         waitForText} from '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
@@ -66,9 +66,7 @@ test('a line not understood gives its notice before the menu', {skip}, async () 
   await server.close();
 });
 
-// Firefox's console tells of a transfer through the worker that the page cuts.
-test('a file that never ends is cut, what came before it taking effect', {skip, todo: knownFault(['firefox'], 'a transfer of Memori.cnf the page cuts is logged as an error of its ' +
-                           'service worker ("intercepted the request and encountered an unexpected error")')},
+test('a file that never ends is cut, what came before it taking effect', {skip},
      async () => {
   let closed = false;
   const server = await servePage({routes: {

@@ -184,8 +184,10 @@ export async function openPage(browser, url, {script, context, shown = TITLE, be
   const ctx = context || own;
   const page = await ctx.newPage();
   opened.push({page, own});
-  if (script) {
-    const source = typeof script === 'function' ? `(${script})();` : script;
+  // A driver working through a script in the page (minibrowser.mjs's) has
+  // it served first.
+  for (const given of [page.servedScript, script].filter(Boolean)) {
+    const source = typeof given === 'function' ? `(${given})();` : given;
     if (page.addInitScript) await page.addInitScript(source);
     else if (served.has(url)) served.get(url).push(source);
     else throw new Error(`${page.engine} runs a script before the page's only where it is served`);
