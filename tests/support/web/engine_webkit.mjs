@@ -16,6 +16,7 @@ const DRIVER = '/usr/bin/WebKitWebDriver';
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const DRIVER_START_MS = 10000;
 const DEFAULT_VIEWPORT = {width: 1280, height: 720};
+const STALE_TRIES = 20;
 
 const pause = ms => new Promise(later => setTimeout(later, ms));
 
@@ -45,7 +46,8 @@ function childrenOf(pid) {
 
 // options: display (the X server, required), env (more of the browser's
 // environment), gtkSettings (GTK's settings the browser runs with, such as
-// a player's desktop sets: {'gtk-enable-animations': false}).
+// a player's desktop sets: {'gtk-enable-animations': false}), gtkStyle (GTK's
+// style sheet for the browser's own widgets, its toolbar: not the page's).
 export async function launchWebKit(options = {}) {
   if (!options.display) throw new Error('WebKitGTK needs an X display');
   const contexts = new Set();
@@ -76,6 +78,10 @@ async function openSession(options, viewport) {
     const settings = Object.entries(options.gtkSettings).map(([name, value]) => `${name}=${value}`);
     writeFileSync(path.join(home, 'config', 'gtk-3.0', 'settings.ini'),
                   ['[Settings]', ...settings].join('\n'));
+  }
+  if (options.gtkStyle) {
+    mkdirSync(path.join(home, 'config', 'gtk-3.0'), {recursive: true});
+    writeFileSync(path.join(home, 'config', 'gtk-3.0', 'gtk.css'), options.gtkStyle);
   }
   const driver = spawn(DRIVER, [`--port=${port}`], {
     env: {...process.env, ...options.env, DISPLAY: options.display,
@@ -196,6 +202,19 @@ function webKitPage(call, at, browserPid) {
       const actions = [];
       for (const value of text) actions.push({type: 'keyDown', value}, {type: 'keyUp', value});
       await keyActions(actions);
+    },
+    // A click of the driver's pointer on the element (the first the selector
+    // finds), as a mouse clicks it. Found again where the page replaced it
+    // meanwhile.
+    async pointerClick(selector) {
+      for (let tries = 0; ; ++tries) {
+        try {
+          const found = await call('POST', `${at}/element`, {using: 'css selector', value: selector});
+          return await call('POST', `${at}/element/${Object.values(found)[0]}/click`, {});
+        } catch (error) {
+          if (tries >= STALE_TRIES || !/stale element/.test(error.message)) throw error;
+        }
+      }
     },
     screenshot: async () => Buffer.from(await call('GET', `${at}/screenshot`), 'base64'),
     close: async () => {},  // the context's, with its session
