@@ -99,10 +99,11 @@ async function shoot(page, profile, what) {
 }
 
 // Chromium's phones and tablet, each as it emulates it; WebKitGTK's window
-// of a small phone's size.
+// of a small phone's size, held upright and sideways.
 const SESSIONS = WEBKIT ?
-    [{...PROFILES[0], title: 'in WebKitGTK\'s window of 360x640 the whole game is played by ' +
-                             'the bar\'s keys clicked'}] :
+    PROFILES.slice(0, 2).map(({viewport}) => ({viewport, title:
+        `in WebKitGTK's window of ${viewport.width}x${viewport.height} the whole game is ` +
+        'played by the bar\'s keys clicked'})) :
     PROFILES.map(profile => ({...profile,
                               title: `on ${profile.name} the whole game is played by touch`}));
 
