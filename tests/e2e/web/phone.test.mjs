@@ -119,6 +119,8 @@ for (const profile of SESSIONS) {
       // No finger has touched this screen: the header's control shows the keys.
       assert.equal(await page.isVisible('#barra'), false);
       await clickOn(page, '#teclas');
+    } else {
+      await noOutline(page, 'on a phone before a touch');
     }
     await barIs(page, 'mainBar', TEXT_KEYBOARD);
     await keysBigEnough(page, profile.viewport);
