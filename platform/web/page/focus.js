@@ -29,3 +29,23 @@ document.addEventListener('keydown', event => {
     all[0].focus();
   }
 });
+
+// The game's outline is the keyboard's: a touch or a click on the page (the
+// bar's keys, the picture) takes it away, and a key that moves about (Tab,
+// an arrow, Esc...) brings it back. A phone's keyboard has none of those:
+// its text, Enter and deletions leave the outline away. The page's controls
+// have their own, by the browser's :focus-visible.
+const TYPING_KEYS = new Set(['Enter', 'Backspace', 'Unidentified', 'Process', 'Dead', 'Shift',
+                             'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock']);
+function byPointer(pointer) {
+  document.documentElement.classList.toggle('sin-teclado', pointer);
+}
+// At the start (page.js): away on a screen whose pointer is a finger.
+function outlineAtStart() {
+  byPointer(matchMedia('(pointer: coarse)').matches);
+}
+document.addEventListener('pointerdown', () => byPointer(true), true);
+document.addEventListener('keydown', event => {
+  const key = event.key || '';
+  if (key.length > 1 && !TYPING_KEYS.has(key)) byPointer(false);
+}, true);

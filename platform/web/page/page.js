@@ -153,6 +153,7 @@ document.getElementById('otra').addEventListener('click', () => location.reload(
 
 function start() {
   fit();
+  outlineAtStart();  // focus.js
   field.focus();
   if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
     registered = navigator.serviceWorker.register('sw.js').catch(() => null);

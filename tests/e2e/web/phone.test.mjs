@@ -1,22 +1,28 @@
 // The whole game played by touch alone on phones and a tablet as Chromium
 // emulates them: the on-screen keys tapped, the phone's keyboard typing as
 // phones type (text inserted, a line break, a deletion, a composition),
-// never a key event. At each screen the bar offers the keys that screen
-// takes and no others. With MEMORILUX_PHONE_SCREENSHOTS set to a folder the
-// play, a help page and the results of each profile are shot there
-// (docs/screenshot-phone-*.png).
+// never a key event. The same session in WebKitGTK, every iPhone's engine,
+// in a phone-sized window: the bar shown from the header, its keys clicked
+// (its driver has no touch), the text inserted by the browser's editing.
+// At each screen the bar offers the keys that screen takes and no others,
+// and no focus outline is drawn around the game the fingers play. With
+// MEMORILUX_PHONE_SCREENSHOTS set to a folder, Chromium's play, a help page
+// and the results of each profile are shot there (docs/screenshot-phone-*.png).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, catchNumber, cells, openPage, screen, servePage, waitForAnswer,
+import {BAR_HELP, catchNumber, cells, ENGINE, openPage, screen, servePage, waitForAnswer,
         waitForGone, waitForRow, waitForText, waitUntil} from '../../support/web/page.mjs';
-import {barLabels, openPhoneBrowser, phoneContext, phoneKeyboard, PROFILES,
+import {barLabels, clickOn, openPhoneBrowser, phoneContext, phoneKeyboard, PROFILES,
         tapKey} from '../../support/web/touch.mjs';
 
 const {browser, skip} = await openPhoneBrowser();
 after(() => browser && browser.close());
 const SHOTS = process.env.MEMORILUX_PHONE_SCREENSHOTS || '';
+const WEBKIT = ENGINE === 'webkit';
+// The tests of Chromium's alone: its emulation of a phone, its touch events.
+const chromiumAlone = skip || (WEBKIT && 'Chromium\'s alone: a phone it emulates');
 
 // Each screen's on-screen keys, as labelled, in the bar's order.
 const BAR = {
@@ -48,8 +54,8 @@ async function barIs(page, screenName, keyboard) {
 
 // Every key of the bar at least 44 CSS px across and high, none outside the screen.
 async function keysBigEnough(page, viewport) {
-  const boxes = await page.locator('#barra button').evaluateAll(keys =>
-      keys.map(key => key.getBoundingClientRect().toJSON()));
+  const boxes = await page.evaluate(() => [...document.querySelectorAll('#barra button')].map(
+      key => key.getBoundingClientRect().toJSON()));
   for (const box of boxes) {
     assert.ok(box.width >= 44 && box.height >= 44, `a key of ${box.width}x${box.height}`);
     assert.ok(box.left >= 0 && box.right <= viewport.width + 0.5 && box.bottom <= viewport.height + 0.5,
@@ -76,29 +82,55 @@ const lengthShown = rows => cells(rows, 15, 40, 2);
 // Another number as long: its first digit changed.
 const wrong = number => (number[0] === '9' ? '1' : String(Number(number[0]) + 1)) + number.slice(1);
 
+// The game's field has the focus, and no outline is drawn around the game
+// (it shows for the keyboard, not for fingers).
+async function noOutline(page, what) {
+  assert.deepEqual(await page.evaluate(() => [
+    document.activeElement.id, document.hasFocus(),
+    getComputedStyle(document.getElementById('juego')).outlineStyle]), ['teclado', true, 'none'],
+                   `the game's field focused, the game not outlined, ${what}`);
+}
+
 async function shoot(page, profile, what) {
-  if (SHOTS) {
+  if (SHOTS && !WEBKIT) {
     await page.screenshot({path: path.join(SHOTS, `screenshot-phone-${profile.viewport.width}x${profile.viewport.height}-${what}.png`),
                            scale: 'css'});
   }
 }
 
-for (const profile of PROFILES) {
-  test(`on ${profile.name} the whole game is played by touch`, {skip}, async () => {
+// Chromium's phones and tablet, each as it emulates it; WebKitGTK's window
+// of a small phone's size, held upright and sideways.
+const SESSIONS = WEBKIT ?
+    PROFILES.slice(0, 2).map(({viewport}) => ({viewport, title:
+        `in WebKitGTK's window of ${viewport.width}x${viewport.height} the whole game is ` +
+        'played by the bar\'s keys clicked'})) :
+    PROFILES.map(profile => ({...profile,
+                              title: `on ${profile.name} the whole game is played by touch`}));
+
+for (const profile of SESSIONS) {
+  test(profile.title, {skip}, async () => {
     const server = await servePage();
     const context = await phoneContext(browser, profile);
     const page = await openPage(browser, server.url, {context, script: watchKeysAndSound});
     const keyboard = await phoneKeyboard(page);
     await waitForRow(page, 22, BAR_HELP);
+    assert.equal(await page.evaluate(() => window.soundMade), false);
+    if (WEBKIT) {
+      // No finger has touched this screen: the header's control shows the keys.
+      assert.equal(await page.isVisible('#barra'), false);
+      await clickOn(page, '#teclas');
+    } else {
+      await noOutline(page, 'on a phone before a touch');
+    }
     await barIs(page, 'mainBar', TEXT_KEYBOARD);
     await keysBigEnough(page, profile.viewport);
 
     // A Baja game, its first length raised from 3 with the bar's arrow.
-    assert.equal(await page.evaluate(() => window.soundMade), false);
     await tapKey(page, 'ENTER');
     await waitForText(page, 'Debes elegir la longitud del primer número:');
     assert.equal(await page.evaluate(() => window.soundMade), true, 'the first tap lets it sound');
     await barIs(page, 'chooser', NUMBER_PAD);
+    await noOutline(page, 'on the chooser');
     await waitUntil(page, rows => lengthShown(rows) === '3', 'the length 3');
     await tapKey(page, '↑');
     await waitUntil(page, rows => lengthShown(rows) === '4', 'the length 4');
@@ -111,6 +143,7 @@ for (const profile of PROFILES) {
     await waitForAnswer(page, '');
     await barIs(page, 'answer', NUMBER_PAD);
     await keysBigEnough(page, profile.viewport);
+    await noOutline(page, 'at the answer');
     await shoot(page, profile, 'play');
     await keyboard.type(number);
     await waitForAnswer(page, number, number.length);
@@ -205,7 +238,7 @@ for (const profile of PROFILES) {
     await page.waitForSelector('#fin', {state: 'visible'});
     assert.equal(await page.isVisible('#barra'), false, 'the keys go with the program');
     assert.equal(await page.evaluate(() => window.keyEvents), 0, 'no key event but 229');
-    assert.deepEqual(page.problems, []);
+    assert.deepEqual(page.problemsNow ? await page.problemsNow() : page.problems, []);
     await context.close();
     await server.close();
   });
@@ -220,16 +253,22 @@ test('with a keyboard and a mouse no key of the bar shows, but the header can sh
   await page.keyboard.press('Enter');
   await waitForText(page, 'Debes elegir la longitud del primer número:');
   assert.equal(await page.isVisible('#barra'), false, 'the chooser shows no key either');
-  await page.click('#teclas');
+  await clickOn(page, '#teclas');
   await barIs(page, 'chooser');
-  assert.equal(await page.getAttribute('#teclas', 'aria-pressed'), 'true');
-  // A key clicked is the keyboard's key, and the keyboard still types.
-  await page.click('#barra button[data-tecla="ARRIBA"]');
+  assert.equal(await page.evaluate(() =>
+      document.getElementById('teclas').getAttribute('aria-pressed')), 'true');
+  // A key clicked is the keyboard's key, and the keyboard still types; the
+  // click takes the game's outline away, a key that moves about brings it.
+  await clickOn(page, '#barra button[data-tecla="ARRIBA"]');
   await waitUntil(page, rows => lengthShown(rows) === '4', 'the length 4');
+  await noOutline(page, 'after a click');
   await page.keyboard.press('ArrowUp');
   await waitUntil(page, rows => lengthShown(rows) === '5', 'the length 5');
+  assert.equal(await page.evaluate(() =>
+      getComputedStyle(document.getElementById('juego')).outlineStyle), 'solid',
+               'a key that moves about outlines the game again');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'teclado');
-  await page.click('#teclas');
+  await clickOn(page, '#teclas');
   assert.equal(await page.isVisible('#barra'), false);
   // A first touch on a screen with a mouse too shows the keys.
   await page.evaluate(() => document.dispatchEvent(new Event('touchstart')));
@@ -249,7 +288,7 @@ function listenToTones() {
 
 // The bar's keys go into the program's queue as the keyboard's do, so the
 // game answers them alike, its tones too (the sound on).
-test('a key of the bar is the keyboard\'s key, tone and all', {skip}, async () => {
+test('a key of the bar is the keyboard\'s key, tone and all', {skip: chromiumAlone}, async () => {
   const server = await servePage({files: {'Memori.cnf': 'Sonido S\n'}});
   const context = await phoneContext(browser, PROFILES[0]);
   const page = await openPage(browser, server.url, {context, script: listenToTones});

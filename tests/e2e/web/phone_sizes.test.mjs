@@ -15,7 +15,7 @@ import {BAR_HELP, catchNumber, openPage, servePage, TITLE, waitForAnswer,
 import {openPhoneBrowser, openPhoneProfile, phoneContext, PROFILES,
         tapKey} from '../../support/web/touch.mjs';
 
-const {browser, skip} = await openPhoneBrowser();
+const {browser, skip} = await openPhoneBrowser(['chromium']);
 after(() => browser && browser.close());
 
 const COLUMNS = 80, ROWS = 25, PICTURE_WIDTH = 720, PICTURE_HEIGHT = 400;

@@ -16,6 +16,8 @@ const DRIVER = '/usr/bin/WebKitWebDriver';
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const DRIVER_START_MS = 10000;
 const DEFAULT_VIEWPORT = {width: 1280, height: 720};
+const STALE_TRIES = 20;
+const RESIZE_TRIES = 100, RESIZE_LOOK_MS = 20;
 
 const pause = ms => new Promise(later => setTimeout(later, ms));
 
@@ -45,7 +47,8 @@ function childrenOf(pid) {
 
 // options: display (the X server, required), env (more of the browser's
 // environment), gtkSettings (GTK's settings the browser runs with, such as
-// a player's desktop sets: {'gtk-enable-animations': false}).
+// a player's desktop sets: {'gtk-enable-animations': false}), gtkStyle (GTK's
+// style sheet for the browser's own widgets, its toolbar: not the page's).
 export async function launchWebKit(options = {}) {
   if (!options.display) throw new Error('WebKitGTK needs an X display');
   const contexts = new Set();
@@ -76,6 +79,10 @@ async function openSession(options, viewport) {
     const settings = Object.entries(options.gtkSettings).map(([name, value]) => `${name}=${value}`);
     writeFileSync(path.join(home, 'config', 'gtk-3.0', 'settings.ini'),
                   ['[Settings]', ...settings].join('\n'));
+  }
+  if (options.gtkStyle) {
+    mkdirSync(path.join(home, 'config', 'gtk-3.0'), {recursive: true});
+    writeFileSync(path.join(home, 'config', 'gtk-3.0', 'gtk.css'), options.gtkStyle);
   }
   const driver = spawn(DRIVER, [`--port=${port}`], {
     env: {...process.env, ...options.env, DISPLAY: options.display,
@@ -138,16 +145,15 @@ async function openSession(options, viewport) {
     await ended;
   };
   try {
-    // The window's size such that its page's is the viewport.
-    await call('POST', `${at}/window/rect`, {x: 0, y: 0, ...viewport});
-    const inner = await call('POST', `${at}/execute/sync`,
-                             {script: 'return [innerWidth, innerHeight]', args: []});
-    await call('POST', `${at}/window/rect`, {
-      width: 2 * viewport.width - inner[0], height: 2 * viewport.height - inner[1]});
-    // A window has a least size: below it, the page's is larger than asked.
-    const [width, height] = await call('POST', `${at}/execute/sync`,
-                                       {script: 'return [innerWidth, innerHeight]', args: []});
-    viewport = {width, height};
+    // The window's size such that its page's is the viewport: the window's
+    // less the page's is its toolbar's. A window has a least size: below it,
+    // the page's is larger than asked.
+    const rect = `${at}/window/rect`;
+    let window = await call('POST', rect, {x: 0, y: 0, ...viewport});
+    const page = await pageSizeIn(call, at, window);
+    window = await call('POST', rect, {width: window.width + viewport.width - page.width,
+                                       height: window.height + viewport.height - page.height});
+    viewport = await pageSizeIn(call, at, window);
   } catch (error) {
     await close();
     throw error;
@@ -155,6 +161,21 @@ async function openSession(options, viewport) {
   browserPid = childrenOf(driver.pid)[0];
   return {newPage: async () => webKitPage(call, at, browserPid), close, viewport, pid: driver.pid,
           version: session.capabilities.browserVersion};
+}
+
+// The page's size once it is the window's given: a window's new size
+// reaches its page a moment later.
+async function pageSizeIn(call, at, window) {
+  for (let tries = 0; ; ++tries) {
+    const [outerWidth, outerHeight, width, height] = await call('POST', `${at}/execute/sync`, {
+      script: 'return [outerWidth, outerHeight, innerWidth, innerHeight]', args: []});
+    if (outerWidth === window.width && outerHeight === window.height) return {width, height};
+    if (tries === RESIZE_TRIES) {
+      throw new Error(`the window is ${window.width}x${window.height}, its page's outside ${
+          outerWidth}x${outerHeight}`);
+    }
+    await pause(RESIZE_LOOK_MS);
+  }
 }
 
 function webKitPage(call, at, browserPid) {
@@ -196,6 +217,19 @@ function webKitPage(call, at, browserPid) {
       const actions = [];
       for (const value of text) actions.push({type: 'keyDown', value}, {type: 'keyUp', value});
       await keyActions(actions);
+    },
+    // A click of the driver's pointer on the element (the first the selector
+    // finds), as a mouse clicks it. Found again where the page replaced it
+    // meanwhile.
+    async pointerClick(selector) {
+      for (let tries = 0; ; ++tries) {
+        try {
+          const found = await call('POST', `${at}/element`, {using: 'css selector', value: selector});
+          return await call('POST', `${at}/element/${Object.values(found)[0]}/click`, {});
+        } catch (error) {
+          if (tries >= STALE_TRIES || !/stale element/.test(error.message)) throw error;
+        }
+      }
     },
     screenshot: async () => Buffer.from(await call('GET', `${at}/screenshot`), 'base64'),
     close: async () => {},  // the context's, with its session

@@ -59,12 +59,18 @@ export async function findWindow(display, pid, ms = START_MS) {
   }
 }
 
-// Keys pressed on the X server's keyboard into a window: focused, the
-// pointer over it (no window manager gives it the focus otherwise), then
-// each key, named as the suites name them ("Enter", "Control+r", "7").
-export function sendXKeys(display, window, ...keys) {
+// The window given the X server's focus, the pointer over it: no window
+// manager gives it the focus otherwise, and a window without it has pages
+// without it (document.hasFocus(), :focus false).
+export function focusWindow(display, window) {
   xdotool(display, ['windowfocus', '--sync', window]);
   xdotool(display, ['mousemove', '--window', window, '100', '100']);
+}
+
+// Keys pressed on the X server's keyboard into a window, focused, each
+// named as the suites name them ("Enter", "Control+r", "7").
+export function sendXKeys(display, window, ...keys) {
+  focusWindow(display, window);
   xdotool(display, ['key', '--delay', '30', ...keys.map(xKeys)]);
 }
 
