@@ -40,12 +40,14 @@ function wholeStep(ratio) {
 // end): then the picture fits beside the scrollbar, and is fitted again
 // whenever that shows or goes (record.js, page.js: ended). The picture's
 // box is shown once fitted, before the program starts (start), so no load
-// lays it out twice.
+// lays it out twice; it takes its room before the page is measured, so
+// that the scrollbar it brings is there to be measured too.
 function fit() {
   const ratio = window.devicePixelRatio || 1;
   const full = document.fullscreenElement === screen;
   const below = !record.hidden || !document.getElementById('fin').hidden;
   document.documentElement.classList.toggle('sola', !below);
+  screen.classList.add('encajada');
   const width = document.documentElement.clientWidth;
   const view = window.visualViewport;
   const shown = view ? Math.min(window.innerHeight, view.height) : window.innerHeight;
@@ -62,7 +64,6 @@ function fit() {
       Math.max(0, Math.floor((from + (space - taken) / 2) / step) * step - from);
   canvas.style.margin = `${centred(top, height, size.height)}px 0 0 ${centred(0, width, size.width)}px`;
   screen.style.height = full ? '' : height + keys + 'px';
-  screen.classList.add('encajada');
 }
 window.addEventListener('resize', fit);
 document.addEventListener('fullscreenchange', fit);
