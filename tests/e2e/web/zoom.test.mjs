@@ -1,0 +1,140 @@
+// The browser's zoom enlarges the game: the picture grows with the rest of
+// the page until it fills the window, at a whole scale of screen pixels
+// where one fills most of the space, each of its pixels whole screen pixels
+// (none lost, none blurred), and nothing scrolls. A zoom is emulated as
+// Chromium zooms: devicePixelRatio up, the CSS viewport down by as much
+// (200 % of a 1280x800 window: 640x400 CSS px at 2). WebKitGTK's WebDriver
+// can't set the scale: the suite runs in Chromium and Firefox.
+import assert from 'node:assert/strict';
+import {after, test} from 'node:test';
+
+import {BAR_HELP, ENGINE, openBrowser, openPage, servePage, waitForRow} from
+    '../../support/web/page.mjs';
+import {decodePng, drawChequer, pictureRuns} from '../../support/web/screenshot.mjs';
+
+const {browser, skip} = await openBrowser({}, ['chromium', 'firefox']);
+after(() => browser && browser.close());
+
+// The picture's size in screen pixels, worked by hand from the rule: the
+// space is the CSS viewport less the header (77 CSS px, two lines, at 1280
+// across; 55 at 1920; one line of 38 where the window is at most 1100
+// across or 640 high), in screen pixels floor(CSS * zoom); fits = the least
+// of width/720 and height/400; at 100 % the whole scale below it; zoomed,
+// the whole scale where it is at least 90 % of fits, else fits; the picture
+// round(720 * scale) screen pixels across, its height kept to the shape.
+const ZOOMS = [
+  // 1280 x 723: fits 1.778, whole 1.
+  {window: [1280, 800], zoom: 1, shown: [720, 400]},
+  // 853x533 CSS, 1279 x 742 screen px: fits 1.776 (1 fills 56 %).
+  {window: [1280, 800], zoom: 1.5, shown: [1279, 711]},
+  // 640x400 CSS, 1280 x 724: fits 1.778: the window's width.
+  {window: [1280, 800], zoom: 2, shown: [1280, 711]},
+  // 427x267 CSS, 1281 x 687: fits 1.7175, the height's.
+  {window: [1280, 800], zoom: 3, shown: [1237, 687]},
+  // 1920 x 1025: fits 2.5625, whole 2.
+  {window: [1920, 1080], zoom: 1, shown: [1440, 800]},
+  // 1280x720 CSS, 1920 x 964: fits 2.41 (2 fills 83 %).
+  {window: [1920, 1080], zoom: 1.5, shown: [1735, 964]},
+  // 960x540 CSS, 1920 x 1004: fits 2.51 (2 fills 80 %).
+  {window: [1920, 1080], zoom: 2, shown: [1807, 1004]},
+  // 640x360 CSS, 1920 x 966: fits 2.415.
+  {window: [1920, 1080], zoom: 3, shown: [1739, 966]},
+  // 800x450 CSS, 1600 x 824: fits 2.06, and 2 fills 97 %: the whole scale.
+  {window: [1600, 900], zoom: 2, shown: [1440, 800]},
+];
+
+// A box's edge to a window's, as sums of fractions of CSS px come to it;
+// a place on a screen pixel as a browser keeps it, to a 64th of a CSS px.
+const NEAR = 0.01, SCREEN_PIXEL_PART = 0.05;
+
+// A window's page zoomed: its context and the page open in it.
+async function openZoomed(url, [width, height], zoom) {
+  const viewport = {width: Math.round(width / zoom), height: Math.round(height / zoom),
+                    deviceScaleFactor: zoom};
+  const context = await browser.newContext({viewport});
+  const page = await openPage(browser, url, {context});
+  await waitForRow(page, 22, BAR_HELP);
+  return {context, page};
+}
+
+// The canvas's box, the header's, and what the page holds beyond its window.
+const layout = page => page.evaluate(() => {
+  const html = document.documentElement;
+  return {canvas: document.getElementById('vga').getBoundingClientRect().toJSON(),
+          header: document.querySelector('header').getBoundingClientRect().toJSON(),
+          ratio: window.devicePixelRatio, across: html.clientWidth, high: html.clientHeight,
+          wide: html.scrollWidth, tall: html.scrollHeight};
+});
+
+function assertNothingScrolls(seen, what) {
+  assert.ok(seen.wide <= seen.across && seen.tall <= seen.high,
+            `${what}: the page is ${seen.wide}x${seen.tall} in a window of ` +
+            `${seen.across}x${seen.high}`);
+}
+
+for (const {window, zoom, shown} of ZOOMS) {
+  const what = `${window.join('x')} at ${zoom * 100} %`;
+  test(`a window of ${what} shows the picture ${shown.join('x')} screen px`, {skip}, async () => {
+    const server = await servePage();
+    const {context, page} = await openZoomed(server.url, window, zoom);
+    try {
+      const seen = await layout(page);
+      assert.equal(seen.ratio, zoom, `${what}: the emulated zoom`);
+      const {canvas, header} = seen;
+      // Its CSS size as the browser keeps it: to a 64th of a CSS px.
+      assert.deepEqual([canvas.width, canvas.height].map(css => Math.round(css * zoom)), shown, what);
+      // Centred to a screen pixel, its corner on one.
+      assert.ok(Math.abs(canvas.left + canvas.width / 2 - seen.across / 2) <= 1,
+                `${what}: the picture (${canvas.left} to ${canvas.right}) centred`);
+      for (const css of [canvas.left, canvas.top])
+        assert.ok(Math.abs(css * zoom - Math.round(css * zoom)) < SCREEN_PIXEL_PART,
+                  `${what}: the corner (${canvas.left}, ${canvas.top}) on a whole screen pixel`);
+      assert.ok(canvas.top >= header.bottom && canvas.bottom <= seen.high + NEAR,
+                `${what}: the picture (${canvas.top} to ${canvas.bottom}) under the header ` +
+                `(${header.bottom})`);
+      assertNothingScrolls(seen, what);
+    } finally {
+      await context.close();
+      await server.close();
+    }
+  });
+}
+
+// Zoomed past the whole scales, each of the picture's pixels is one or two
+// screen pixels (at 1.78), two or three (at 2.41): none lost, none blurred.
+test('zoomed, each pixel of the picture is whole screen pixels', {skip}, async () => {
+  const server = await servePage();
+  for (const {window, zoom} of ZOOMS.filter(({zoom}) => zoom !== 1)) {
+    const what = `${window.join('x')} at ${zoom * 100} %`;
+    const {context, page} = await openZoomed(server.url, window, zoom);
+    const drawn = await drawChequer(page);
+    const shot = decodePng(await page.screenshot());
+    assert.ok(Math.abs(shot.width - window[0]) <= 1 && Math.abs(shot.height - window[1]) <= 1,
+              `${what}: a screenshot of ${shot.width}x${shot.height}, in screen pixels`);
+    const {across, down, scaleAcross, scaleDown} = pictureRuns(shot, drawn, zoom);
+    assert.equal(across.length, 720, `${what}: every column of the picture shown`);
+    assert.equal(down.length, 400, `${what}: every row of the picture shown`);
+    const whole = (lengths, scale) => {
+      for (const length of lengths)
+        assert.ok(length === Math.floor(scale) || length === Math.ceil(scale),
+                  `${what}: a picture pixel ${length} screen pixels at a scale of ${scale}`);
+    };
+    whole(across, scaleAcross);
+    whole(down, scaleDown);
+    await context.close();
+  }
+  await server.close();
+});
+
+// At 400 % a 1280 px window is 320 CSS px across: the header's controls take
+// a second line rather than widen the page.
+test('at 400 % of a 1280x800 window nothing scrolls', {skip}, async () => {
+  const server = await servePage();
+  const {context, page} = await openZoomed(server.url, [1280, 800], 4);
+  const seen = await layout(page);
+  assertNothingScrolls(seen, `${ENGINE} at 400 %`);
+  assert.ok(seen.canvas.top >= seen.header.bottom && seen.canvas.right <= seen.across + 0.5,
+            `the picture at ${JSON.stringify(seen.canvas)} under the header`);
+  await context.close();
+  await server.close();
+});
