@@ -68,6 +68,15 @@ function fit() {
 }
 window.addEventListener('resize', fit);
 document.addEventListener('fullscreenchange', fit);
+// A zoom resizes the page too; a window moved to a screen of other pixels
+// changes devicePixelRatio alone, which no resize tells.
+function fitOnNewRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    fit();
+    fitOnNewRatio();
+  }, {once: true});
+}
+fitOnNewRatio();
 // The on-screen keyboard shows or goes: the game is fitted above it, the
 // page brought back to its top if the browser moved it to the field.
 if (window.visualViewport) window.visualViewport.addEventListener('resize', () => {

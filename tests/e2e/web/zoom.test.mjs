@@ -126,6 +126,47 @@ test('zoomed, each pixel of the picture is whole screen pixels', {skip}, async (
   await server.close();
 });
 
+// The page's size and scale changed while it is open: a step's viewport
+// (width, height, deviceScaleFactor), the picture's size then.
+async function assertFittedAgain(changes) {
+  const server = await servePage();
+  const {context, page} = await openZoomed(server.url, [1280, 800], 1);
+  for (const {viewport, shown} of changes) {
+    const ratio = viewport.deviceScaleFactor;
+    await page.setViewport(viewport);
+    // Fitted when the browser tells the page, in a moment (before, the old
+    // size is cut to the page's width).
+    await page.waitForFunction(([ratio, width, height]) => {
+      const box = document.getElementById('vga').getBoundingClientRect();
+      return window.devicePixelRatio === ratio && Math.round(box.width * ratio) === width &&
+             Math.round(box.height * ratio) === height;
+    }, [ratio, ...shown]).catch(() => {});
+    const {canvas} = await layout(page);
+    assert.deepEqual([canvas.width, canvas.height].map(css => Math.round(css * ratio)), shown,
+                     `${viewport.width}x${viewport.height} at ${ratio}`);
+  }
+  await context.close();
+  await server.close();
+}
+
+test('zoomed while it is open, the picture is fitted again', {skip}, () => assertFittedAgain([
+  {viewport: {width: 640, height: 400, deviceScaleFactor: 2}, shown: [1280, 711]},
+  {viewport: {width: 853, height: 533, deviceScaleFactor: 1.5}, shown: [1279, 711]},
+  {viewport: {width: 1280, height: 800, deviceScaleFactor: 1}, shown: [720, 400]},
+]));
+
+// The window moved to a screen of 1.5 screen pixels to a CSS pixel: the
+// scale alone changes, and no resize tells the page. Chromium's emulated
+// scale tells no media query's listener either, as a screen's does.
+const scaleAloneUntold = ENGINE === 'chromium' &&
+                         'Chromium\'s emulated scale tells no media query\'s listener';
+test('on a screen of other pixels, the picture is fitted again', {skip: skip || scaleAloneUntold},
+     () => assertFittedAgain([
+  // 1920 x 1084: fits 2.667 (2 fills 75 %): the screen's width.
+  {viewport: {width: 1280, height: 800, deviceScaleFactor: 1.5}, shown: [1920, 1067]},
+  {viewport: {width: 1280, height: 800, deviceScaleFactor: 1}, shown: [720, 400]},
+]));
+
 // At 400 % a 1280 px window is 320 CSS px across: the header's controls take
 // a second line rather than widen the page.
 test('at 400 % of a 1280x800 window nothing scrolls', {skip}, async () => {

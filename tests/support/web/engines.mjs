@@ -19,7 +19,9 @@
 // others' pages are given it by the server, see page.mjs), problemsNow() (the
 // problems, fetched from the page where the engine can't report them) and
 // devtools(method, params) (Chromium's own protocol) and emulateMedia(features)
-// (Chromium's: the media features the page sees).
+// (Chromium's: the media features the page sees); Chromium's and Firefox's
+// have setViewport({width, height, deviceScaleFactor}) (the window resized,
+// or zoomed: its CSS pixels larger).
 import {existsSync} from 'node:fs';
 
 import {CHROMIUM, launchPuppeteer} from './engine_puppeteer.mjs';
