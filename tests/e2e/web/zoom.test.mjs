@@ -3,17 +3,27 @@
 // where one fills most of the space, each of its pixels whole screen pixels
 // (none lost, none blurred), and nothing scrolls. A zoom is emulated as
 // Chromium zooms: devicePixelRatio up, the CSS viewport down by as much
-// (200 % of a 1280x800 window: 640x400 CSS px at 2). WebKitGTK's WebDriver
-// can't set the scale: the suite runs in Chromium and Firefox.
+// (200 % of a 1280x800 window: 640x400 CSS px at 2), in Chromium and
+// Firefox (WebKitGTK's WebDriver can't set the scale); and the browser's
+// own zoom, Ctrl and + from the X server's keyboard, in every engine.
 import assert from 'node:assert/strict';
+import {existsSync} from 'node:fs';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, ENGINE, openBrowser, openPage, servePage, waitForRow} from
+import {BAR_HELP, ENGINE, openBrowser, openPage, servePage, skipSuite, waitForRow} from
     '../../support/web/page.mjs';
 import {decodePng, drawChequer, pictureRuns} from '../../support/web/screenshot.mjs';
+import {pressThroughX, startXvfb, XDOTOOL} from '../../support/web/xserver.mjs';
 
-const {browser, skip} = await openBrowser({}, ['chromium', 'firefox']);
-after(() => browser && browser.close());
+const EMULATED = ['chromium', 'firefox'];
+const {browser, skip} = EMULATED.includes(ENGINE) ? await openBrowser() :
+    {browser: null, skip: `${ENGINE}'s driver can't set the screen's pixels to a CSS pixel`};
+// The engine in a window of an X server, its keys the keyboard's.
+const x = existsSync(XDOTOOL) ? await startXvfb().catch(error => ({why: error.message})) :
+                                {why: `no ${XDOTOOL}`};
+const windowed = x.why ? {skip: skipSuite(`no X server for the zoom's keys: ${x.why}`)} :
+                         await openBrowser({display: x.display});
+after(() => Promise.all([browser && browser.close(), windowed.browser && windowed.browser.close()]));
 
 // The picture's size in screen pixels, worked by hand from the rule: the
 // space is the CSS viewport less the header (77 CSS px, two lines, at 1280
@@ -176,6 +186,51 @@ test('at 400 % of a 1280x800 window nothing scrolls', {skip}, async () => {
   assertNothingScrolls(seen, `${ENGINE} at 400 %`);
   assert.ok(seen.canvas.top >= seen.header.bottom && seen.canvas.right <= seen.across + 0.5,
             `the picture at ${JSON.stringify(seen.canvas)} under the header`);
+  await context.close();
+  await server.close();
+});
+
+// The browser's own zoom, three steps of Ctrl and + (Chromium's 110, 125
+// and 150 %, Firefox's 110, 120 and 133 %, WebKitGTK's 120, 144 and 173 %):
+// the picture, in the window's own pixels, grows at each step until it
+// fills the space under the header, and nothing scrolls. (WebKitGTK keeps
+// devicePixelRatio at 1 and enlarges its CSS pixels: the picture keeps its
+// 720 CSS px and grows with them.)
+const WINDOW = {width: 1280, height: 800}, ZOOM_STEPS = 3;
+
+test('the browser\'s own zoom enlarges the picture', {skip: windowed.skip}, async () => {
+  const server = await servePage();
+  const context = await windowed.browser.newContext({viewport: WINDOW});
+  const page = await openPage(windowed.browser, server.url, {context});
+  await waitForRow(page, 22, BAR_HELP);
+  // The picture's width in the window's pixels, what the zoom is.
+  const look = async () => {
+    const seen = await layout(page);
+    const zoom = WINDOW.width / seen.across;
+    return {...seen, zoom, shown: Math.round(seen.canvas.width * zoom)};
+  };
+  const sizes = [(await look()).shown];
+  assert.equal(sizes[0], 720, 'at 100 %');
+  for (let step = 1; step <= ZOOM_STEPS; ++step) {
+    const before = await look();
+    await pressThroughX(page, x.display, 'Control+plus');
+    await page.waitForFunction(across => document.documentElement.clientWidth < across,
+                               before.across);
+    // Fitted when the browser has told the page: in the frame the new size
+    // is drawn in, before its animation frames.
+    await page.evaluate(() => new Promise(drawn => requestAnimationFrame(() =>
+        requestAnimationFrame(drawn))));
+    const seen = await look();
+    const what = `step ${step}, at ${Math.round(seen.zoom * 100)} %`;
+    sizes.push(seen.shown);
+    const fills = seen.canvas.width >= seen.across - 1 ||
+                  seen.canvas.height >= seen.high - Math.ceil(seen.header.bottom) - 1;
+    assert.ok(seen.shown >= before.shown || fills,
+              `${what}: the picture ${seen.shown} screen px across, ${before.shown} before`);
+    assertNothingScrolls(seen, what);
+  }
+  assert.ok(sizes[ZOOM_STEPS] > sizes[0] * 1.2, `the picture across at each step: ${sizes}`);
+  await pressThroughX(page, x.display, 'Control+0');
   await context.close();
   await server.close();
 });
