@@ -22,8 +22,9 @@ const EARLIER = `${HEADER}\n2026-01-02T10:00:00+01:00,Baja,3,7,5,6,20,web\n`;
 const layout = page => page.evaluate(() => {
   const r = document.getElementById('vga').getBoundingClientRect();
   const html = document.documentElement;
-  return {left: r.left, right: r.right, across: html.clientWidth,
+  return {left: r.left, right: r.right, width: r.width, across: html.clientWidth,
           scrolls: html.scrollHeight > html.clientHeight && getComputedStyle(html).overflowY !== 'hidden',
+          scrollsAcross: html.scrollWidth > html.clientWidth,
           recordShown: !document.getElementById('partidas').hidden};
 });
 
@@ -60,10 +61,45 @@ for (const viewport of VIEWPORTS) {
     seen = await layout(shown);
     assert.ok(seen.left >= 0 && seen.right <= seen.across + 0.5,
               `the canvas (${seen.left} to ${seen.right}) within the ${seen.across} px shown`);
+    // The record's lines, wider than a phone, don't widen the page.
+    assert.equal(seen.scrollsAcross, false, 'the page scrolls sideways');
+    // Centred in what the scrollbar leaves; narrower than the picture, all of it.
+    assert.ok(Math.abs((seen.left + seen.right) / 2 - seen.across / 2) <= 1,
+              `the canvas (${seen.left} to ${seen.right}) centred in the ${seen.across} px shown`);
+    if (seen.across < 720) assert.equal(seen.width, seen.across, 'the canvas across the page');
     await kept.close();
     await other.close();
   });
 }
+
+// Each frame drawn while the page loads, from its first: whether the page
+// had more to show than its window, which would have shown a scrollbar.
+function watchOverflow() {
+  window.overflowed = [];
+  const look = () => {
+    const html = document.documentElement;
+    if (html && document.body && (html.scrollHeight > html.clientHeight ||
+                                  html.scrollWidth > html.clientWidth) &&
+        getComputedStyle(html).overflow !== 'hidden')
+      window.overflowed.push(`${html.scrollWidth}x${html.scrollHeight}`);
+    if (!window.Module || !Module.asm) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+// Before the page's script has fitted it, the canvas has the picture's own
+// size, taller than a window of 640x360 with the header.
+test('no frame of the page\'s load has a scrollbar', {skip}, async () => {
+  const server = await servePage();
+  const context = await withScrollbars.newContext({viewport: {width: 640, height: 360}});
+  for (let load = 1; load <= 5; ++load) {
+    const page = await openPage(withScrollbars, server.url, {context, script: watchOverflow});
+    assert.deepEqual(await page.evaluate(() => window.overflowed), [], `load ${load}`);
+    await page.close();
+  }
+  await context.close();
+  await server.close();
+});
 
 test('the hidden field\'s caret is never drawn', {skip}, async () => {
   const server = await servePage();

@@ -7,11 +7,11 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {inflateSync} from 'node:zlib';
 import {after, test} from 'node:test';
 
 import {BAR_HELP, catchNumber, openPage, servePage, TITLE, waitForAnswer,
         waitForRow, waitForText} from '../../support/web/page.mjs';
+import {decodePng, drawChequer, pictureRuns} from '../../support/web/screenshot.mjs';
 import {openPhoneBrowser, openPhoneProfile, phoneContext, PROFILES,
         tapKey} from '../../support/web/touch.mjs';
 
@@ -82,53 +82,6 @@ for (const profile of PROFILES) {
   });
 }
 
-// Decodes a PNG of 8-bit RGBA or RGB (what screenshots are) to its rows.
-function decodePng(png) {
-  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
-  const channels = png[25] === 6 ? 4 : 3;
-  const data = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
-    if (kind === 'IDAT') data.push(png.subarray(at + 8, at + 8 + length));
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; ++x) {
-      const value = raw[y * (stride + 1) + 1 + x];
-      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const corner = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      else if (filter === 2) predicted = up;
-      else if (filter === 3) predicted = (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - corner;
-        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
-        predicted = a <= b && a <= c ? left : b <= c ? up : corner;
-      }
-      pixels[y * stride + x] = (value + predicted) & 0xFF;
-    }
-  }
-  return {width, height, at: (x, y) => pixels[y * stride + x * channels]};
-}
-
-// The runs of one colour along a line of the screenshot: their lengths.
-function runs(length, red) {
-  const found = [];
-  let start = 0;
-  for (let i = 1; i <= length; ++i)
-    if (i === length || red(i) !== red(start)) {
-      found.push(red(start) === 0 || red(start) === 255 ? i - start : -1);
-      start = i;
-    }
-  return found;
-}
-
 // At 1.5 screen pixels to one of the picture's (a 360 px phone at 3), one or
 // two; at 2.3 (a tablet), two or three; at 2, two.
 test('each pixel of the picture is whole screen pixels, none lost, none blurred', {skip},
@@ -138,26 +91,10 @@ test('each pixel of the picture is whole screen pixels, none lost, none blurred'
     const context = await phoneContext(browser, profile);
     const page = await openPage(browser, server.url, {context});
     await waitForRow(page, 22, BAR_HELP);
-    // Columns and rows of the picture alternately white and black.
-    const canvas = await page.evaluate(() => {
-      const c = document.getElementById('vga');
-      const pattern = new ImageData(c.width, c.height);
-      for (let y = 0; y < c.height; ++y)
-        for (let x = 0; x < c.width; ++x) {
-          const white = (x + y) % 2 === 0 ? 255 : 0;
-          pattern.data.set([white, white, white, 255], (y * c.width + x) * 4);
-        }
-      c.getContext('2d').putImageData(pattern, 0, 0);
-      return c.getBoundingClientRect().toJSON();
-    });
+    const drawn = await drawChequer(page);
     const ratio = profile.deviceScaleFactor;
     const shot = decodePng(await page.screenshot({scale: 'device'}));
-    // The canvas in screen pixels, from its first to its last.
-    const [left, right, top, bottom] = [canvas.left, canvas.right, canvas.top, canvas.bottom]
-        .map(at => Math.round(at * ratio));
-    const row = Math.floor((top + bottom) / 2), column = Math.floor((left + right) / 2);
-    const across = runs(right - left, x => shot.at(left + x, row));
-    const down = runs(bottom - top, y => shot.at(column, top + y));
+    const {across, down, scaleAcross, scaleDown} = pictureRuns(shot, drawn, ratio);
     const what = `${profile.name} at ${ratio}`;
     assert.equal(across.length, PICTURE_WIDTH, `${what}: every column of the picture shown`);
     assert.equal(down.length, PICTURE_HEIGHT, `${what}: every row of the picture shown`);
@@ -166,8 +103,8 @@ test('each pixel of the picture is whole screen pixels, none lost, none blurred'
         assert.ok(length === Math.floor(scale) || length === Math.ceil(scale),
                   `${what}: a picture pixel ${length} screen pixels at a scale of ${scale}`);
     };
-    whole(across, (right - left) / PICTURE_WIDTH);
-    whole(down, (bottom - top) / PICTURE_HEIGHT);
+    whole(across, scaleAcross);
+    whole(down, scaleDown);
     await context.close();
   }
   await server.close();

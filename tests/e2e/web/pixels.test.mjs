@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
 
-import {BAR_HELP, canvasAndPicture, catchNumber, ENGINE, knownFault, openBrowser, openPage,
-        servePage, waitForAnswer, waitForRow, waitForText} from '../../support/web/page.mjs';
+import {BAR_HELP, canvasAndPicture, catchNumber, ENGINE, openBrowser, openPage, servePage,
+        waitForAnswer, waitForRow, waitForText} from '../../support/web/page.mjs';
 
 const {browser, skip} = await openBrowser();
 after(() => browser && browser.close());
@@ -73,13 +73,7 @@ const SCALES = [
 
 for (const {viewport, shown} of SCALES) {
   const what = `a window of ${viewport.width}x${viewport.height}`;
-  // Firefox's scrollbar: the record's section below the canvas makes the page
-  // taller than its window, and the bar takes width after the canvas was
-  // sized, so the canvas is off centre, or at 360x640 drawn 348x193.3 (12 px
-  // taken, not a whole scale). Until the page is mended.
-  const todo = knownFault(['firefox'], 'the page scrolls: its scrollbar takes width');
-  test(`the screen is drawn at the largest whole scale that fits ${what}`, {skip, todo},
-       async t => {
+  test(`the screen is drawn at the largest whole scale that fits ${what}`, {skip}, async t => {
     const server = await servePage();
     const context = await browser.newContext({viewport});
     try {

@@ -100,6 +100,8 @@ async function wrapPage(engine, page, viewport = DEFAULT_VIEWPORT, pid = 0) {
       for (const key of keys.reverse()) await keyboard.up(key);
     },
     type: text => keyboard.type(text),
+    // The page's window resized, or zoomed: {width, height, deviceScaleFactor}.
+    setViewport: size => page.setViewport(size),
     screenshot: () => page.screenshot({type: 'png'}),
     // {runBeforeUnload: true}: as a player closes the tab, asked first.
     close: options => page.close(options),

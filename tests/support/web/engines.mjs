@@ -19,7 +19,9 @@
 // others' pages are given it by the server, see page.mjs), problemsNow() (the
 // problems, fetched from the page where the engine can't report them) and
 // devtools(method, params) (Chromium's own protocol) and emulateMedia(features)
-// (Chromium's: the media features the page sees). WebKitGTK's page has
+// (Chromium's: the media features the page sees); Chromium's and Firefox's
+// have setViewport({width, height, deviceScaleFactor}) (the window resized,
+// or zoomed: its CSS pixels larger). WebKitGTK's page has
 // pointerClick(selector): the driver's pointer clicks the element, its
 // events the browser's own (a page's click() is the page's script).
 import {existsSync} from 'node:fs';
