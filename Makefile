@@ -53,7 +53,8 @@ web:
 # against it; WINDOW_BENCH_ARGS passes --idle-seconds S, --startup-runs N.
 # Last the page, as make web builds it, in headless Chromium (bench/web): what
 # a first visit transfers, its first frame, its idle CPU, its one-second
-# display; WEB_BENCH_ARGS passes --idle-seconds S, --navigations N, --plays N.
+# display; WEB_BENCH_ARGS passes --idle-seconds S,
+# --idle-windows N, --navigations N, --plays N, --engines chromium,firefox,webkit.
 # Then Lighthouse's mobile figures of the page and whether Chromium would
 # install it (bench/web/lighthouse_bench.mjs).
 .PHONY: bench

@@ -4,7 +4,8 @@
 // (/proc/PID/schedstat alone counts only a process's first thread, and
 // /proc/PID/stat counts in clock ticks, too coarse for these figures.)
 // Chromium's processes are told apart by their roles; Firefox's and
-// WebKitGTK's are counted whole.
+// WebKitGTK's are counted whole, and WebKitGTK's X server of its own beside
+// them (it shows every frame the browser draws).
 import {readdirSync, readFileSync} from 'node:fs';
 
 // A file's text, or '' once its process is gone; a folder's names, or none.
@@ -63,20 +64,23 @@ function threadNs(pid) {
   return threads;
 }
 
-// Every process of the browser (pid and those under it): its role and its
-// threads' CPU time so far.
-export function cpuSnapshot(pid) {
+// Every process of the browser (pid and those under it), and the X server
+// of its own if it has one (displayPid): its role and its threads' CPU time
+// so far.
+export function cpuSnapshot(pid, displayPid = 0) {
   const parent = parents();
   const all = [pid];
   for (let i = 0; i < all.length; ++i) all.push(...childrenOf(all[i], parent));
-  return new Map(all.map(each => [each, {role: role(each), threads: threadNs(each)}]));
+  const snapshot = new Map(all.map(each => [each, {role: role(each), threads: threadNs(each)}]));
+  if (displayPid) snapshot.set(displayPid, {role: 'display', threads: threadNs(displayPid)});
+  return snapshot;
 }
 
 // The percentage of a core each role took between two snapshots wallMs
 // apart. A process or thread that started in between counts from its start;
 // one that ended in between is missed.
 export function cpuPercent(before, after, wallMs) {
-  const percent = {renderer: 0, gpu: 0, audio: 0, own: 0};
+  const percent = {renderer: 0, gpu: 0, audio: 0, own: 0, display: 0};
   for (const [pid, {role: what, threads}] of after) {
     const was = before.get(pid)?.threads || new Map();
     for (const [thread, ns] of threads)

@@ -3,10 +3,10 @@
 // as Markdown tables: in headless Chromium what a first visit transfers, the
 // first frame, the idle CPU with the cursor hidden and blinking, how long
 // the canvas shows each number; in Firefox ESR (headless) and WebKitGTK (its
-// MiniBrowser under an Xvfb) the first frame and the idle CPU, each beside a
-// blank page's in the same engine and run.
-//   node bench/web/page_bench.mjs [--idle-seconds S] [--navigations N] [--plays N]
-//                                 [--engines chromium,firefox,webkit] FOLDER
+// MiniBrowser, each in an Xvfb of its own) the first frame and the idle CPU,
+// each beside a blank page's in the same engine and run.
+//   node bench/web/page_bench.mjs [--idle-seconds S] [--idle-windows N] [--navigations N]
+//                                 [--plays N] [--engines chromium,firefox,webkit] FOLDER
 // FOLDER holds the page as `make web` builds it (build/web). The exit status
 // is 0 when every goal is met, 1 when one is not, 2 for a wrong command line.
 // The helpers register hooks of node's test runner, whose empty report node
@@ -18,6 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {parseArgs} from 'node:util';
 
+import {findWindow, focusWindow} from '../../tests/support/web/xserver.mjs';
 import {drawsNoted, firstMenu, NOTE_DRAWS, numberTimes} from './canvas_draws.mjs';
 import {cpuPercent, cpuSnapshot, PAGE_ROLES} from './chromium_cpu.mjs';
 
@@ -28,7 +29,10 @@ const DISPLAY_MS = 1000, DISPLAY_MEDIAN_SLACK_MS = 5, DISPLAY_PLAY_SLACK_MS = 20
 const PLAYS_PER_GAME = 7;  // a game of Baja
 // What a first visit can't do without: a count that lacks one is no figure.
 const FIRST_VISIT_NEEDS = ['index.html', 'page.js', 'memorilux.js', 'memorilux.wasm'];
-const SETTLE_MS = 2000;    // a state reached, before its idle window starts
+// Every state reached, how long before the first idle window: Firefox goes
+// on with work of its own (its profile, add-ons, reports) for about half a
+// minute after it starts, whatever page it shows.
+const SETTLE_MS = {chromium: 2000, firefox: 30000, webkit: 5000};
 const CURSOR_BLINK_MS = 16 * 1000 / 70;  // the VGA's cursor: 16 frames on, 16 off at 70 Hz
 const EXIT_GOALS_MET = 0, EXIT_GOALS_MISSED = 1, EXIT_USAGE = 2;
 
@@ -136,14 +140,18 @@ async function measureDisplay(web, browser, server, plays) {
   return times;
 }
 
-// A browser of its own for each state (WebKitGTK's contexts are each a
-// browser of their own), each brought there in turn, then all left alone
-// over one idle window: the CPU each role of their processes took.
-async function measureIdle(web, engine, options, server, seconds) {
+// A browser of its own for each state, each brought there in turn, its
+// page's window given the keyboard as a player's has it (WebKitGTK's in an
+// X server of its own, focused, the pointer over it); then all left alone
+// over windows of idle time, one after another: the CPU each role of their
+// processes took in each window, and whether each of the page's states had
+// the focus.
+async function measureIdle(web, engine, options, server, seconds, windows) {
   const blankIn = async (browser, url) => {
     const context = await browser.newContext();
-    await (await context.newPage()).goto(url);
-    return context;
+    const page = await context.newPage();
+    await page.goto(url);
+    return {context, page};
   };
   const pageIn = async browser => {
     const context = await browser.newContext();
@@ -153,37 +161,48 @@ async function measureIdle(web, engine, options, server, seconds) {
   };
   const states = {
     blank: browser => blankIn(browser, 'about:blank'),
-    menu: async browser => (await pageIn(browser)).context,
+    menu: pageIn,
     answer: async browser => {
-      const {context, page} = await pageIn(browser);
+      const reached = await pageIn(browser);
+      const {page} = reached;
       await page.keyboard.press('Enter');
       await web.waitForText(page, 'Debes elegir la longitud del primer número:');
       await page.keyboard.press('Enter');
       await web.catchNumber(page);
       await web.waitForAnswer(page, '');
-      return context;
+      return reached;
     },
     cell: browser => blankIn(browser, `${server.own}blinking-cell.html`),
   };
   const browsers = [];
-  const shared = engine === 'webkit' ? await web.launchEngine(engine, options) : null;
   try {
     for (const [state, reach] of Object.entries(states)) {
-      const own = shared ? null : await web.launchEngine(engine, options);
-      const context = await reach(shared || own);
-      browsers.push({state, own, pid: own ? own.pid : context.pid});
+      const browser = await web.launchEngine(engine, options);
+      const each = {state, browser};
+      browsers.push(each);
+      const {context, page} = await reach(browser);
+      // A WebKitGTK context is a browser of its own, under its driver.
+      each.pid = engine === 'webkit' ? context.pid : browser.pid;
+      each.display = browser.display;
+      if (each.display) focusWindow(each.display.display,
+                                    await findWindow(each.display.display, page.pid));
+      each.focused = await page.evaluate(() => document.hasFocus());
     }
-    await pause(SETTLE_MS);
-    const before = browsers.map(({pid}) => cpuSnapshot(pid));
-    const start = performance.now();
-    await pause(seconds * 1000);
-    const after = browsers.map(({pid}) => cpuSnapshot(pid));
-    const wall = performance.now() - start;
-    return Object.fromEntries(
-        browsers.map(({state}, i) => [state, cpuPercent(before[i], after[i], wall)]));
+    await pause(SETTLE_MS[engine]);
+    const measured = [];
+    for (let i = 0; i < windows; ++i) {
+      const before = browsers.map(({pid, display}) => cpuSnapshot(pid, display?.pid));
+      const start = performance.now();
+      await pause(seconds * 1000);
+      const after = browsers.map(({pid, display}) => cpuSnapshot(pid, display?.pid));
+      const wall = performance.now() - start;
+      measured.push(Object.fromEntries(
+          browsers.map(({state}, j) => [state, cpuPercent(before[j], after[j], wall)])));
+    }
+    return {windows: measured,
+            focused: Object.fromEntries(browsers.map(({state, focused}) => [state, focused]))};
   } finally {
-    await Promise.all(browsers.filter(({own}) => own).map(({own}) => own.close()));
-    if (shared) await shared.close();
+    await Promise.all(browsers.map(({browser}) => browser.close()));
   }
 }
 
@@ -201,19 +220,20 @@ const ms = value => `${value.toFixed(1)} ms`;
 const percent = value => `${value.toFixed(2)} %`;
 const ratio = (value, reference) => reference > 0 ? `${(value / reference).toFixed(1)}×` : '–';
 const pageCpu = use => PAGE_ROLES.reduce((sum, role) => sum + use[role], 0);
-const allCpu = use => pageCpu(use) + use.own;
+const allCpu = use => pageCpu(use) + use.own + use.display;
 const split = use => `renderers ${use.renderer.toFixed(2)}, GPU ${use.gpu.toFixed(2)}, ` +
                      `audio ${use.audio.toFixed(2)}`;
 
 function usage() {
-  process.stderr.write('usage: page_bench.mjs [--idle-seconds S] [--navigations N] ' +
-                       '[--plays N] [--engines chromium,firefox,webkit] FOLDER\n');
+  process.stderr.write('usage: page_bench.mjs [--idle-seconds S] [--idle-windows N] ' +
+                       '[--navigations N] [--plays N] [--engines chromium,firefox,webkit] ' +
+                       'FOLDER\n');
   return EXIT_USAGE;
 }
 
 const HOW = {
   chromium: 'headless Chromium', firefox: 'headless Firefox ESR',
-  webkit: 'WebKitGTK\'s MiniBrowser in an Xvfb',
+  webkit: 'WebKitGTK\'s MiniBrowser, each in an Xvfb of its own,',
 };
 
 // The first frame's row: the page's median, and the benchmark's page's.
@@ -228,40 +248,64 @@ function firstFrameRow(frames, navigations) {
           `; a page drawing its canvas once ${ms(reference)}, ${ratio(median(framed), reference)}`);
 }
 
+// The idle window whose figure (figure(window)) is the median of them all,
+// and the least and most.
+function medianWindow(windows, figure) {
+  const sorted = [...windows].sort((a, b) => figure(a) - figure(b));
+  return {window: sorted[(sorted.length - 1) >> 1], least: figure(sorted[0]),
+          most: figure(sorted[sorted.length - 1])};
+}
+const spread = (least, most, count) =>
+    count > 1 ? ` (${least.toFixed(2)} to ${most.toFixed(2)} over ${count} windows)` : '';
+const IDLE_STATES = [['menu', 'main menu bar, cursor hidden', HIDDEN_CPU_GOAL],
+                     ['answer', 'answer field, cursor blinking', BLINKING_CPU_GOAL]];
+// A page's state measured without the focus is not a player's.
+const unfocused = (idle, state) => idle.focused[state] ? '' : '; **the page had no focus**';
+
 // Chromium's idle rows: the processes the page works through, by role.
 function chromiumIdleRows(idle, idleWindow) {
-  for (const [state, name, goal] of [['menu', 'main menu bar, cursor hidden', HIDDEN_CPU_GOAL],
-                                     ['answer', 'answer field, cursor blinking',
-                                      BLINKING_CPU_GOAL]])
+  const {windows} = idle;
+  for (const [state, name, goal] of IDLE_STATES) {
+    const {window, least, most} = medianWindow(windows, use => pageCpu(use[state]));
     row(`Page idle CPU, ${name}`, `≤ ${goal} % of a core over ${idleWindow}`,
-        pageCpu(idle[state]) <= goal,
-        `${percent(pageCpu(idle[state]))} (${split(idle[state])}); ` +
-            `blank page ${percent(pageCpu(idle.blank))}, ` +
-            `${ratio(pageCpu(idle[state]), pageCpu(idle.blank))}`);
-  row('For reference: a canvas cell changed as often as the cursor blinks', '', null,
-      `${percent(pageCpu(idle.cell))} (${split(idle.cell)})`);
-  row('The browser\'s own processes, idle', '', null,
-      `${percent(idle.menu.own)} with the menu, ${percent(idle.answer.own)} with the answer ` +
-          `field, ${percent(idle.blank.own)} with a blank page`);
-}
-
-// Firefox's and WebKitGTK's: every process of the browser, less what the
-// same browser takes with a blank page.
-function wholeIdleRows(idle, idleWindow) {
-  for (const [state, name, goal] of [['menu', 'main menu bar, cursor hidden', HIDDEN_CPU_GOAL],
-                                     ['answer', 'answer field, cursor blinking',
-                                      BLINKING_CPU_GOAL]]) {
-    const more = allCpu(idle[state]) - allCpu(idle.blank);
-    row(`Page idle CPU, ${name}: the browser's processes less a blank page's`,
-        `≤ ${goal} % of a core over ${idleWindow}`, more <= goal,
-        `${percent(more)}: ${percent(allCpu(idle[state]))} against a blank page's ` +
-            `${percent(allCpu(idle.blank))}, ${ratio(allCpu(idle[state]), allCpu(idle.blank))}`);
+        pageCpu(window[state]) <= goal && idle.focused[state],
+        `${percent(pageCpu(window[state]))}${spread(least, most, windows.length)} ` +
+            `(${split(window[state])}); blank page ${percent(pageCpu(window.blank))}, ` +
+            `${ratio(pageCpu(window[state]), pageCpu(window.blank))}${unfocused(idle, state)}`);
   }
+  const cell = medianWindow(windows, use => pageCpu(use.cell)).window;
   row('For reference: a canvas cell changed as often as the cursor blinks', '', null,
-      `${percent(allCpu(idle.cell))}`);
+      `${percent(pageCpu(cell.cell))} (${split(cell.cell)})`);
+  const own = state => percent(medianWindow(windows, use => use[state].own).window[state].own);
+  row('The browser\'s own processes, idle', '', null,
+      `${own('menu')} with the menu, ${own('answer')} with the answer field, ` +
+          `${own('blank')} with a blank page`);
 }
 
-async function benchEngine(web, engine, {idleSeconds, navigations, plays}) {
+// Firefox's and WebKitGTK's: every process of the browser (and WebKitGTK's
+// X server), less what the same browser takes with a blank page in the same
+// idle window.
+function wholeIdleRows(idle, idleWindow) {
+  const {windows} = idle;
+  const more = state => use => allCpu(use[state]) - allCpu(use.blank);
+  for (const [state, name, goal] of IDLE_STATES) {
+    const {window, least, most} = medianWindow(windows, more(state));
+    const display = window[state].display ? `, of which its X server ` +
+        `${percent(window[state].display)}` : '';
+    row(`Page idle CPU, ${name}: the browser's processes less a blank page's`,
+        `≤ ${goal} % of a core over ${idleWindow}`,
+        more(state)(window) <= goal && idle.focused[state],
+        `${percent(more(state)(window))}${spread(least, most, windows.length)}: ` +
+            `${percent(allCpu(window[state]))}${display}, against a blank page's ` +
+            `${percent(allCpu(window.blank))}, ${ratio(allCpu(window[state]), allCpu(window.blank))}` +
+            unfocused(idle, state));
+  }
+  const cell = medianWindow(windows, more('cell')).window;
+  row('For reference: a canvas cell changed as often as the cursor blinks, less a blank page', '',
+      null, `${percent(more('cell')(cell))}`);
+}
+
+async function benchEngine(web, engine, {idleSeconds, idleWindows, navigations, plays}) {
   rows = [];
   const options = {};
   process.stderr.write(`The page in ${engine}: ${engine === 'chromium' ? 'a first visit, ' : ''}` +
@@ -280,12 +324,13 @@ async function benchEngine(web, engine, {idleSeconds, navigations, plays}) {
   if (engine === 'chromium') display = await measureDisplay(web, browser, server, plays);
   await browser.close();
   process.stderr.write(`The page idle in ${engine}, the cursor hidden and blinking ` +
-                       `(${idleSeconds} s)...\n`);
-  const idle = await measureIdle(web, engine, options, server, idleSeconds);
+                       `(${idleWindows} × ${idleSeconds} s)...\n`);
+  const idle = await measureIdle(web, engine, options, server, idleSeconds, idleWindows);
   await server.close();
   await own.close();
 
-  const idleWindow = `${idleSeconds} s`;
+  const idleWindow = idleWindows > 1 ? `${idleSeconds} s, median of ${idleWindows}` :
+                                       `${idleSeconds} s`;
   if (transfer) {
     const unasked = FIRST_VISIT_NEEDS.filter(name => !transfer.files.has(name));
     row(`Transfer of a first visit: ${transfer.files.size} files, each gzip -9, summed`,
@@ -325,6 +370,7 @@ async function main() {
   try {
     options = parseArgs({allowPositionals: true, options: {
       'idle-seconds': {type: 'string', default: '10'},
+      'idle-windows': {type: 'string', default: '3'},
       navigations: {type: 'string', default: '20'},
       plays: {type: 'string', default: '20'},
       engines: {type: 'string', default: 'chromium,firefox,webkit'},
@@ -333,11 +379,12 @@ async function main() {
     return usage();
   }
   const idleSeconds = Number(options.values['idle-seconds']);
+  const idleWindows = Number(options.values['idle-windows']);
   const navigations = Number(options.values.navigations);
   const plays = Number(options.values.plays);
   const engines = options.values.engines.split(',');
   if (options.positionals.length !== 1 || !(idleSeconds >= 1) || !(navigations >= 1) ||
-      !(plays >= 1))
+      !(plays >= 1) || !Number.isInteger(idleWindows) || !(idleWindows >= 1))
     return usage();
   // The helpers serve the folder MEMORILUX_PAGE names, read as they load.
   process.env.MEMORILUX_PAGE = path.resolve(options.positionals[0]);
@@ -354,7 +401,8 @@ async function main() {
     // they load: a fresh copy of them for each engine.
     process.env.MEMORILUX_ENGINE = engine;
     const web = await import(`../../tests/support/web/page.mjs?engine=${engine}`);
-    await benchEngine({...web, launchEngine}, engine, {idleSeconds, navigations, plays});
+    await benchEngine({...web, launchEngine}, engine,
+                      {idleSeconds, idleWindows, navigations, plays});
   }
   console.log(`\n${allMet ? 'Every goal is met.' : 'Some goals are not met (see above).'}`);
   return allMet ? EXIT_GOALS_MET : EXIT_GOALS_MISSED;

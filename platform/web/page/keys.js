@@ -1,6 +1,30 @@
 // ---- keys: key events for the keys, the text field for the text --------------
 
 const field = document.getElementById('teclado');
+// The field never has a caret: however hidden, a blinking caret costs
+// Firefox and WebKit a frame at each blink, and WebKit blinks it whatever
+// caret-animation says. It holds instead one character no key types,
+// selected (a selection doesn't blink), which what is typed replaces.
+const HOLDER = '\u200b';  // ZERO WIDTH SPACE
+let composing = false;     // an input method is composing in the field
+function holdSelection() {
+  if (field.value !== HOLDER) field.value = HOLDER;
+  if (field.selectionStart !== 0 || field.selectionEnd !== HOLDER.length)
+    field.setSelectionRange(0, HOLDER.length);
+}
+// What was typed into the field: its text without the holder.
+function typed() {
+  return field.value.replaceAll(HOLDER, '');
+}
+// Once the browser has done what a key does in the field (an arrow moves
+// the selection), a click in it or the focus: the holder selected again.
+for (const type of ['focus', 'keyup', 'mouseup'])
+  field.addEventListener(type, () => {
+    if (!composing) holdSelection();
+  });
+field.addEventListener('compositionstart', () => composing = true);
+field.addEventListener('compositionend', () => composing = false);
+holdSelection();
 // The modifiers the program knows, by the DOM's names.
 const MODIFIERS = ['Shift', 'Control', 'Alt', 'AltGraph', 'CapsLock'];
 
@@ -9,17 +33,22 @@ function modifiers(event) {
   return MODIFIERS.filter(name => event.getModifierState(name)).join(' ');
 }
 
+// The key the game has last had from a key event, until it is let go.
+let keyHeld = '';
+
 function keyDown(event) {
   startSound();
   // A key that an input method is composing with is the method's.
   if (!running || event.isComposing || event.keyCode === 229) return;
   if (movesTheFocus(event)) return;  // focus.js
   const answer = program.keyDown(event.key, event.code, modifiers(event), event.repeat);
+  keyHeld = event.key;
   if (answer === 'taken' || answer === 'full screen') event.preventDefault();
   if (answer === 'full screen' && !event.repeat) toggleFullScreen();
   settle();
 }
 function keyUp(event) {
+  keyHeld = '';
   if (!running) return;
   program.keyUp(event.key, modifiers(event));
   settle();
@@ -53,8 +82,8 @@ function keyboardBack() {
 window.addEventListener('focus', keyboardBack);
 document.addEventListener('visibilitychange', keyboardBack);
 function typeText() {
-  const text = field.value;
-  field.value = '';
+  const text = typed();
+  holdSelection();
   if (!running || !text) return;
   program.text(text);
   settle();

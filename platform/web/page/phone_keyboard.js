@@ -6,6 +6,8 @@
 // field (keys.js). A letter being composed reaches the game once committed;
 // a single letter or digit at once, which a question (s, n) or a menu's
 // letter waits for: the field is emptied, which ends the composition.
+// A deletion the field's own key does (one the game left) is none of the
+// phone's: the game has had its key.
 const INPUT_KEYS = {insertLineBreak: 'Enter', insertParagraph: 'Enter',
                     deleteContentBackward: 'Backspace', deleteContentForward: 'Delete'};
 
@@ -13,13 +15,13 @@ field.addEventListener('beforeinput', event => {
   const key = INPUT_KEYS[event.inputType];
   if (!key) return;
   event.preventDefault();
-  if (!running) return;
+  if (!running || keyHeld === key) return;
   startSound();
   program.keyDown(key, key, '', false);
   settle();
 });
 field.addEventListener('input', event => {
-  if (event.isComposing && /^[\p{L}\p{N}]$/u.test(field.value)) typeText();
+  if (event.isComposing && /^[\p{L}\p{N}]$/u.test(typed())) typeText();
 });
 
 // The number pad while the prompt's value is a number (the answer, the

@@ -1,7 +1,7 @@
 // The page around the canvas: it scrolls only to show the record under the
 // canvas, and then the canvas fits beside the scrollbar; the hidden field's
-// caret is never drawn (WebKit blinks it, at half a core, whatever
-// caret-animation says); the keyboard comes back to the game when the
+// caret is never drawn, nor there to blink (WebKit blinks it, at half a
+// core, whatever caret-animation says); the keyboard comes back to the game when the
 // page is focused again after the browser's own bars took it.
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
@@ -106,6 +106,29 @@ test('the hidden field\'s caret is never drawn', {skip}, async () => {
   const page = await openPage(browser, server.url);
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('teclado')).caretColor),
                'rgba(0, 0, 0, 0)');
+  // Nor is there one to blink (Firefox and WebKit draw a frame at each
+  // blink, however unseen): the field holds a selection, never a caret, from
+  // the start, after keys the game leaves to the field or takes, after text,
+  // and focused again.
+  const field = () => page.evaluate(() => {
+    const field = document.getElementById('teclado');
+    return {focused: document.activeElement === field,
+            caret: field.selectionStart === field.selectionEnd};
+  });
+  await waitForRow(page, 22, BAR_HELP);
+  assert.deepEqual(await field(), {focused: true, caret: false}, 'at the start');
+  for (const key of ['End', 'Home', 'ArrowRight', 'x', 'Backspace']) {
+    await page.keyboard.press(key);
+    assert.deepEqual(await field(), {focused: true, caret: false}, `after ${key}`);
+  }
+  await page.keyboard.type('ñ');
+  assert.deepEqual(await field(), {focused: true, caret: false}, 'after text');
+  await page.evaluate(() => {
+    const field = document.getElementById('teclado');
+    field.blur();
+    field.focus();
+  });
+  assert.deepEqual(await field(), {focused: true, caret: false}, 'focused again');
   await server.close();
 });
 

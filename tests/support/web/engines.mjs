@@ -5,6 +5,7 @@
 //   const context = await browser.newContext({viewport: {width, height}});
 //   context.viewport         // the page's size had: a window has a least size
 //   browser.pid, context.pid // the process that all of theirs run under
+//   browser.display          // WebKitGTK's own X server, if no display was given: {display, pid}
 //   const page = await context.newPage();
 //   await page.goto(url);  page.reload();  page.evaluate(fn, arg);
 //   page.press('Control+f');  page.type('ñ¿');  page.screenshot();  // a PNG
@@ -74,6 +75,7 @@ async function launchBackend(engine, options) {
   if (options.display) return launchWebKit(options);
   const x = await startXvfb();
   const browser = await launchWebKit({...options, display: x.display});
+  browser.display = {display: x.display, pid: x.pid};
   const close = browser.close;
   browser.close = async () => {
     await close();

@@ -11,7 +11,8 @@ export const XVFB = '/usr/bin/Xvfb', XDOTOOL = '/usr/bin/xdotool';
 const SCREEN = '1920x1200x24';
 const START_MS = 10000;
 
-// The display's name (":N") and a way to end it; ended with the file too.
+// The display's name (":N"), the server's process and a way to end it;
+// ended with the file too.
 export async function startXvfb() {
   const server = spawn(XVFB, ['-displayfd', '3', '-screen', '0', SCREEN, '-nolisten', 'tcp'],
                        {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
@@ -34,7 +35,7 @@ export async function startXvfb() {
     await ended;
   };
   after(close);
-  return {display, close};
+  return {display, pid: server.pid, close};
 }
 
 function xdotool(display, args) {
@@ -59,9 +60,10 @@ export async function findWindow(display, pid, ms = START_MS) {
   }
 }
 
-// The window given the X server's focus, the pointer over it: no window
-// manager gives it the focus otherwise, and a window without it has pages
-// without it (document.hasFocus(), :focus false).
+// The window given the X server's focus, the pointer over it, as a
+// player's window has it: no window manager gives it the focus otherwise,
+// and a window without it has pages without it (document.hasFocus(),
+// :focus false).
 export function focusWindow(display, window) {
   xdotool(display, ['windowfocus', '--sync', window]);
   xdotool(display, ['mousemove', '--window', window, '100', '100']);
