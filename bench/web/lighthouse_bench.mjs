@@ -1,6 +1,7 @@
-// lighthouse_bench.mjs: the page as a phone loads it, measured by
-// Lighthouse (npm, pinned in package-lock.json; version 12 runs on Node 20)
-// in Debian's Chromium, its mobile form factor, against the page's goals,
+// lighthouse_bench.mjs: the page as a phone and a desktop load it,
+// measured by Lighthouse (npm, pinned in package-lock.json; version 12 runs
+// on Node 20) in Debian's Chromium, its mobile and desktop form factors,
+// against the page's goals,
 // printed as a Markdown table; and whether Chromium would install it, with
 // a maskable icon.
 //   node bench/web/lighthouse_bench.mjs FOLDER
@@ -20,6 +21,8 @@ const LIGHTHOUSE = path.join(ROOT, 'node_modules/.bin/lighthouse');
 const CHROMIUM = process.env.CHROME_PATH || '/usr/bin/chromium';
 const GOALS = {performance: 0.95, accessibility: 1, 'best-practices': 1};
 const CLS_GOAL = 0;
+// The form factors measured: Lighthouse's default is a phone's.
+const FORM_FACTORS = [{name: 'mobile', args: []}, {name: 'desktop', args: ['--preset=desktop']}];
 const EXIT_GOALS_MET = 0, EXIT_GOALS_MISSED = 1, EXIT_USAGE = 2;
 const ROOT_ARGS = process.getuid && process.getuid() === 0 ? ' --no-sandbox' : '';
 const TYPES = {
@@ -59,15 +62,16 @@ async function serve(folder) {
           })};
 }
 
-// Lighthouse's report of the page, as a phone loads it (run beside the
-// server, which must go on answering).
-async function lighthouse(url) {
+// Lighthouse's report of the page, as the form factor loads it (run beside
+// the server, which must go on answering).
+async function lighthouse(url, formFactor) {
   const folder = mkdtempSync(path.join(os.tmpdir(), 'memorilux-lighthouse-'));
   const report = path.join(folder, 'report.json');
   try {
     const run = spawn(LIGHTHOUSE, [
       url, '--only-categories=performance,accessibility,best-practices', '--output=json',
       `--output-path=${report}`, '--quiet', `--chrome-flags=--headless=new${ROOT_ARGS}`,
+      ...formFactor.args,
     ], {env: {...process.env, CHROME_PATH: CHROMIUM}, stdio: ['ignore', 'ignore', 'pipe']});
     let said = '';
     run.stderr.on('data', text => said += text);
@@ -111,7 +115,9 @@ async function main() {
   if (!existsSync(LIGHTHOUSE)) throw new Error('no lighthouse: npm ci installs it');
   const server = await serve(folder);
   try {
-    const report = await lighthouse(server.url);
+    const reports = [];
+    for (const formFactor of FORM_FACTORS)
+      reports.push({formFactor, report: await lighthouse(server.url, formFactor)});
     const install = await installability(server.url);
     const rows = [];
     let met = true;
@@ -119,22 +125,27 @@ async function main() {
       met = met && ok;
       rows.push(`| ${what} | ${goal} | ${ok ? 'met' : '**NOT MET**'}: ${measured} |`);
     };
-    for (const [id, goal] of Object.entries(GOALS)) {
-      const score = Math.round(report.categories[id].score * 100);
-      row(`Lighthouse ${report.categories[id].title}, mobile`, `≥ ${goal * 100}`,
-          score >= goal * 100, String(score));
+    for (const {formFactor, report} of reports) {
+      for (const [id, goal] of Object.entries(GOALS)) {
+        const score = Math.round(report.categories[id].score * 100);
+        row(`Lighthouse ${report.categories[id].title}, ${formFactor.name}`, `≥ ${goal * 100}`,
+            score >= goal * 100, String(score));
+      }
+      const cls = report.audits['cumulative-layout-shift'].numericValue;
+      row(`Cumulative layout shift, ${formFactor.name}`, `${CLS_GOAL}`, cls === CLS_GOAL,
+          String(cls));
     }
-    const cls = report.audits['cumulative-layout-shift'].numericValue;
-    row('Cumulative layout shift', `${CLS_GOAL}`, cls === CLS_GOAL, String(cls));
     row('Installable, with a maskable icon', 'no error, a maskable icon',
         install.errors.length === 0 && install.maskable.length > 0,
         `${install.errors.join(', ') || 'no error'}; maskable ${install.maskable.join(', ')}`);
-    const timings = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
-                     'speed-index'].map(id => `${report.audits[id].title} ${report.audits[id].displayValue}`);
+    const timings = ({formFactor, report}) => `${formFactor.name}: ` +
+        ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'speed-index']
+            .map(id => `${report.audits[id].title} ${report.audits[id].displayValue}`).join(', ');
+    const {report} = reports[0];
     console.log(`Lighthouse ${report.lighthouseVersion}, ${report.environment.hostUserAgent}`);
     console.log('\n| Measure | Goal | Measured |\n|---|---|---|');
     console.log(rows.join('\n'));
-    console.log(`\nFor reference: ${timings.join('; ')}.`);
+    console.log(`\nFor reference: ${reports.map(timings).join('; ')}.`);
     return met ? EXIT_GOALS_MET : EXIT_GOALS_MISSED;
   } finally {
     await server.close();
