@@ -300,8 +300,10 @@ class WindowEndToEnd : public ::testing::Test {
     window_program_close(WindowProgram{game, xvfb.display, window});
   }
 
-  // Waits for the game to end; its exit status, or -1.
-  int wait_exit(std::chrono::milliseconds timeout = 5000ms) {
+  // Waits for the game to end; its exit status, or -1. A game that doesn't
+  // end never does: the default leaves room for a sanitized build's leak
+  // check on two busy cores, which took over 5 s.
+  int wait_exit(std::chrono::milliseconds timeout = 20000ms) {
     int status = 0;
     bool ended = wait_until([&] { return waitpid(game, &status, WNOHANG) == game; }, timeout);
     if (!ended) return -1;
