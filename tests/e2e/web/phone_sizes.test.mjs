@@ -11,7 +11,7 @@ import {after, test} from 'node:test';
 
 import {BAR_HELP, catchNumber, openPage, servePage, TITLE, waitForAnswer,
         waitForRow, waitForText} from '../../support/web/page.mjs';
-import {decodePng, drawChequer, pictureRuns} from '../../support/web/screenshot.mjs';
+import {assertWholePixels, decodePng, drawChequer} from '../../support/web/screenshot.mjs';
 import {openPhoneBrowser, openPhoneProfile, phoneContext, PROFILES,
         tapKey} from '../../support/web/touch.mjs';
 
@@ -94,17 +94,7 @@ test('each pixel of the picture is whole screen pixels, none lost, none blurred'
     const drawn = await drawChequer(page);
     const ratio = profile.deviceScaleFactor;
     const shot = decodePng(await page.screenshot({scale: 'device'}));
-    const {across, down, scaleAcross, scaleDown} = pictureRuns(shot, drawn, ratio);
-    const what = `${profile.name} at ${ratio}`;
-    assert.equal(across.length, PICTURE_WIDTH, `${what}: every column of the picture shown`);
-    assert.equal(down.length, PICTURE_HEIGHT, `${what}: every row of the picture shown`);
-    const whole = (lengths, scale) => {
-      for (const length of lengths)
-        assert.ok(length === Math.floor(scale) || length === Math.ceil(scale),
-                  `${what}: a picture pixel ${length} screen pixels at a scale of ${scale}`);
-    };
-    whole(across, scaleAcross);
-    whole(down, scaleDown);
+    assertWholePixels(shot, drawn, ratio, `${profile.name} at ${ratio}`);
     await context.close();
   }
   await server.close();

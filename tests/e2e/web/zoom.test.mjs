@@ -12,7 +12,7 @@ import {after, test} from 'node:test';
 
 import {BAR_HELP, ENGINE, openBrowser, openPage, servePage, skipSuite, waitForRow} from
     '../../support/web/page.mjs';
-import {decodePng, drawChequer, pictureRuns} from '../../support/web/screenshot.mjs';
+import {assertWholePixels, decodePng, drawChequer} from '../../support/web/screenshot.mjs';
 import {pressThroughX, startXvfb, XDOTOOL} from '../../support/web/xserver.mjs';
 
 const EMULATED = ['chromium', 'firefox'];
@@ -121,16 +121,7 @@ test('zoomed, each pixel of the picture is whole screen pixels', {skip}, async (
     const shot = decodePng(await page.screenshot());
     assert.ok(Math.abs(shot.width - window[0]) <= 1 && Math.abs(shot.height - window[1]) <= 1,
               `${what}: a screenshot of ${shot.width}x${shot.height}, in screen pixels`);
-    const {across, down, scaleAcross, scaleDown} = pictureRuns(shot, drawn, zoom);
-    assert.equal(across.length, 720, `${what}: every column of the picture shown`);
-    assert.equal(down.length, 400, `${what}: every row of the picture shown`);
-    const whole = (lengths, scale) => {
-      for (const length of lengths)
-        assert.ok(length === Math.floor(scale) || length === Math.ceil(scale),
-                  `${what}: a picture pixel ${length} screen pixels at a scale of ${scale}`);
-    };
-    whole(across, scaleAcross);
-    whole(down, scaleDown);
+    assertWholePixels(shot, drawn, zoom, what);
     await context.close();
   }
   await server.close();

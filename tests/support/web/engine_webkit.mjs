@@ -57,17 +57,23 @@ export async function launchWebKit(options = {}) {
     async newContext({viewport} = {}) {
       const context = await openSession(options, viewport || DEFAULT_VIEWPORT);
       engine.version = context.version;
-      contexts.add(context);
-      const close = context.close;
-      context.close = () => {
-        contexts.delete(context);
-        return close();
-      };
-      return context;
+      return keptOpen(contexts, context);
     },
     close: () => Promise.all([...contexts].map(context => context.close())),
   };
   return engine;
+}
+
+// The context, among the browser's open ones (contexts, a Set) until it is
+// closed: what the browser's close() closes.
+export function keptOpen(contexts, context) {
+  contexts.add(context);
+  const close = context.close;
+  context.close = () => {
+    contexts.delete(context);
+    return close();
+  };
+  return context;
 }
 
 async function openSession(options, viewport) {

@@ -15,7 +15,7 @@ import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 
-import {MINIBROWSER} from './engine_webkit.mjs';
+import {keptOpen, MINIBROWSER} from './engine_webkit.mjs';
 import {withHelpers} from './page_helpers.mjs';
 import {findWindow, sendXKeys, XDOTOOL} from './xserver.mjs';
 
@@ -213,14 +213,7 @@ export function launchMiniBrowser(options = {}) {
   return {
     engine: 'webkit',
     async newContext() {
-      const context = miniBrowserContext(options.display);
-      contexts.add(context);
-      const close = context.close;
-      context.close = () => {
-        contexts.delete(context);
-        return close();
-      };
-      return context;
+      return keptOpen(contexts, miniBrowserContext(options.display));
     },
     close: () => Promise.all([...contexts].map(context => context.close())),
   };

@@ -1,6 +1,7 @@
 // Screenshots read back: a PNG's pixels, and the picture's own pixels as the
 // screen shows them, to tell each is whole screen pixels, none lost, none
 // blurred, the picture's edges among them.
+import assert from 'node:assert/strict';
 import {inflateSync} from 'node:zlib';
 
 const PICTURE_WIDTH = 720, PICTURE_HEIGHT = 400;
@@ -104,4 +105,20 @@ export function pictureRuns(shot, {canvas, view}, ratio) {
   const sum = lengths => lengths.reduce((total, length) => total + Math.abs(length), 0);
   return {across, down, scaleAcross: sum(across) / PICTURE_WIDTH,
           scaleDown: sum(down) / PICTURE_HEIGHT};
+}
+
+// Every picture pixel along the middle row and column is shown, each as
+// whole screen pixels: as many as the scale rounded down or up, none lost,
+// none blurred into a run of another length (what: the case, for messages).
+export function assertWholePixels(shot, drawn, ratio, what) {
+  const {across, down, scaleAcross, scaleDown} = pictureRuns(shot, drawn, ratio);
+  assert.equal(across.length, PICTURE_WIDTH, `${what}: every column of the picture shown`);
+  assert.equal(down.length, PICTURE_HEIGHT, `${what}: every row of the picture shown`);
+  const whole = (lengths, scale) => {
+    for (const length of lengths)
+      assert.ok(length === Math.floor(scale) || length === Math.ceil(scale),
+                `${what}: a picture pixel ${length} screen pixels at a scale of ${scale}`);
+  };
+  whole(across, scaleAcross);
+  whole(down, scaleDown);
 }
