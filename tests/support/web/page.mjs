@@ -23,6 +23,10 @@ export const ROWS = 25, COLUMNS = 80;
 export const TITLE = 'Memorilux   [ v 2.1 ]';
 export const BAR_HELP = 'Elige una de las opciones';
 const WAIT_MS = 5000, LOOK_EVERY_MS = 10;
+// The program's first screen: a page that doesn't start stays blank for
+// good, while a fresh browser on two busy cores may take over 5 s to start
+// one (WebKitGTK reading its storage did).
+const FIRST_SCREEN_MS = 20000;
 
 // A suite that can't run is skipped with the reason, and fails under CI
 // (CI=true), where everything is there.
@@ -194,7 +198,7 @@ export async function openPage(browser, url, {script, context, shown = TITLE, be
   }
   if (beforeLoad) await beforeLoad(page);
   await page.goto(url);
-  if (shown !== null) await waitForText(page, shown);
+  if (shown !== null) await waitForText(page, shown, FIRST_SCREEN_MS);
   return page;
 }
 
