@@ -14,7 +14,7 @@ import {splitKeys, WEBDRIVER_KEYS} from './keys.mjs';
 
 const DRIVER = '/usr/bin/WebKitWebDriver';
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const DRIVER_START_MS = 10000;
+const DRIVER_START_MS = 30000;  // ample on two busy cores
 const DEFAULT_VIEWPORT = {width: 1280, height: 720};
 const STALE_TRIES = 20;
 const RESIZE_TRIES = 100, RESIZE_LOOK_MS = 20;

@@ -20,7 +20,7 @@ import {withHelpers} from './page_helpers.mjs';
 import {findWindow, sendXKeys, XDOTOOL} from './xserver.mjs';
 
 const IMPORT = '/usr/bin/import';
-const START_MS = 10000;      // the window open and its first document started
+const START_MS = 30000;      // the window open and its first document started (two busy cores)
 const ANSWER_MS = 3000;      // a document answering what it was asked
 const POLL_MS = 10000;       // a document's question to the bridge held at most
 const LOOK_EVERY_MS = 200;   // the window's picture looked at for the question

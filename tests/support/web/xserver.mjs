@@ -9,7 +9,7 @@ import {xKeys} from './keys.mjs';
 
 export const XVFB = '/usr/bin/Xvfb', XDOTOOL = '/usr/bin/xdotool';
 const SCREEN = '1920x1200x24';
-const START_MS = 10000;
+const START_MS = 30000;  // ample on two busy cores: what never starts fails all the same
 
 // The display's name (":N"), the server's process and a way to end it;
 // ended with the file too.
