@@ -35,9 +35,8 @@ class WindowEnvironment : public ::testing::Test {
   }
 
   void close_and_expect_a_clean_end() {
-    window_program_close(game);
     // Room for a sanitized build's leak check on two busy cores.
-    int status = window_program_wait(game, 20000ms);
+    int status = window_program_close_and_wait(game, 20000ms);
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }

@@ -108,6 +108,8 @@ class WindowEndToEnd : public ::testing::Test {
   TempFolder folder;
   pid_t game = -1;
   std::string window;
+  bool closing = false;  // closed by the window manager, and not yet seen to end
+  Clock::time_point closed;
   std::string audio_file;
   std::vector<std::pair<std::string, std::string>> environment;  // for the game alone
   rlim_t file_size_limit = RLIM_INFINITY;                        // the game's (ulimit -f), in bytes
@@ -298,14 +300,24 @@ class WindowEndToEnd : public ::testing::Test {
   // The desktop's close button: WM_DELETE_WINDOW, as a window manager sends it.
   void close_by_window_manager() {
     window_program_close(WindowProgram{game, xvfb.display, window});
+    closed = Clock::now();
+    closing = true;
   }
 
   // Waits for the game to end; its exit status, or -1. A game that doesn't
   // end never does: the default leaves room for a sanitized build's leak
-  // check on two busy cores, which took over 5 s.
+  // check on two busy cores, which took over 5 s. A closed game still
+  // running is closed again now and then, as a person presses the button
+  // again (window_program.h: a starved Xvfb can lose what is sent).
   int wait_exit(std::chrono::milliseconds timeout = 20000ms) {
     int status = 0;
-    bool ended = wait_until([&] { return waitpid(game, &status, WNOHANG) == game; }, timeout);
+    bool ended = wait_until(
+        [&] {
+          if (waitpid(game, &status, WNOHANG) == game) return true;
+          if (closing && Clock::now() - closed >= WINDOW_CLOSE_AGAIN) close_by_window_manager();
+          return false;
+        },
+        timeout);
     if (!ended) return -1;
     game = -1;
     return status;

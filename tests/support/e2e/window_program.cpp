@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/common/shell_command.h"
@@ -89,6 +90,17 @@ int window_program_wait(WindowProgram& p, std::chrono::milliseconds timeout) {
   if (!ended) return -1;
   p.pid = -1;
   return status;
+}
+
+int window_program_close_and_wait(WindowProgram& p, std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    window_program_close(p);
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    int status = window_program_wait(p, std::min(left, WINDOW_CLOSE_AGAIN));
+    if (status != -1 || left <= WINDOW_CLOSE_AGAIN) return status;
+  }
 }
 
 void window_program_stop(WindowProgram& p) {

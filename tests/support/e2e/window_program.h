@@ -38,6 +38,14 @@ bool window_program_find_window(
 void window_program_keys(const WindowProgram& p, const std::string& names);
 // The desktop's close button: WM_DELETE_WINDOW, as a window manager sends it.
 void window_program_close(const WindowProgram& p);
+// How long a closed program may go on before the button is pressed again,
+// as a person would: on two starved cores Xvfb was seen to deliver neither
+// a key nor the close sent to a window in one second, while one sent later
+// ended it at once.
+inline constexpr std::chrono::milliseconds WINDOW_CLOSE_AGAIN{2000};
+// Closes the window and waits for the program to end, closing it again
+// every WINDOW_CLOSE_AGAIN: its wait status, or -1 after timeout.
+int window_program_close_and_wait(WindowProgram& p, std::chrono::milliseconds timeout);
 // Waits for the program to end: its wait status, or -1 after timeout.
 int window_program_wait(WindowProgram& p, std::chrono::milliseconds timeout);
 // Ends a program still running, for good, and reaps it.
