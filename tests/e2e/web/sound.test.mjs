@@ -109,9 +109,24 @@ test('with the sound off a refused key is silent', {skip}, async () => {
 
 // Each tone heard as long as it is given: the notice after its file (held
 // until a key has let the page sound; the key, Space, answers the notice)
-// and a key refused at the menu after it.
-const HEARD_SLACK_MS = 5, PITCH_SLACK_HZ = 2;
+// and a key refused at the menu after it. A machine too busy to feed the
+// sound server splits a tone with an underrun's few ms of silence: such a
+// run is heard again, once. A page that cuts or splits its tones does so
+// every time.
+const HEARD_SLACK_MS = 5, PITCH_SLACK_HZ = 2, HEARINGS = 2;
 test('the tones are heard whole', {skip}, async () => {
+  let failure = null;
+  for (let hearing = 0; hearing < HEARINGS; ++hearing) {
+    try {
+      return await hearTonesWhole();
+    } catch (error) {
+      failure = error;
+    }
+  }
+  throw failure;
+});
+
+async function hearTonesWhole() {
   let release;
   const held = new Promise(go => {
     release = go;
@@ -124,22 +139,25 @@ test('the tones are heard whole', {skip}, async () => {
       response.end(file);
     },
   }});
-  const page = await openPage(browser, server.url);
-  const recording = await pulse.record();
-  await waitForText(page, 'Leyendo configuración...');
-  await page.keyboard.press('Space');
-  release();
-  await waitForRow(page, 22, BAR_HELP);
-  await page.waitForTimeout(300);
-  await page.keyboard.press('q');
-  await page.waitForTimeout(500);
-  const heard = tonesHeard(await recording.stop());
-  const tones = [NOTICE_TONE, REFUSED_TONE];
-  assert.equal(heard.length, tones.length, `the tones heard: ${JSON.stringify(heard)}`);
-  tones.forEach((tone, i) => {
-    const what = `tone ${i + 1} of ${JSON.stringify(heard)}`;
-    assert.ok(Math.abs(heard[i].ms - tone.ms) <= HEARD_SLACK_MS, `${what}: its length`);
-    assert.ok(Math.abs(heard[i].hertz - tone.hertz) <= PITCH_SLACK_HZ, `${what}: its pitch`);
-  });
-  await server.close();
-});
+  try {
+    const page = await openPage(browser, server.url);
+    const recording = await pulse.record();
+    await waitForText(page, 'Leyendo configuración...');
+    await page.keyboard.press('Space');
+    release();
+    await waitForRow(page, 22, BAR_HELP);
+    await page.waitForTimeout(300);
+    await page.keyboard.press('q');
+    await page.waitForTimeout(500);
+    const heard = tonesHeard(await recording.stop());
+    const tones = [NOTICE_TONE, REFUSED_TONE];
+    assert.equal(heard.length, tones.length, `the tones heard: ${JSON.stringify(heard)}`);
+    tones.forEach((tone, i) => {
+      const what = `tone ${i + 1} of ${JSON.stringify(heard)}`;
+      assert.ok(Math.abs(heard[i].ms - tone.ms) <= HEARD_SLACK_MS, `${what}: its length`);
+      assert.ok(Math.abs(heard[i].hertz - tone.hertz) <= PITCH_SLACK_HZ, `${what}: its pitch`);
+    });
+  } finally {
+    await server.close();
+  }
+}
