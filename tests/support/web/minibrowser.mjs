@@ -24,6 +24,7 @@ const START_MS = 30000;      // the window open and its first document started (
 const ANSWER_MS = 3000;      // a document answering what it was asked
 const POLL_MS = 10000;       // a document's question to the bridge held at most
 const LOOK_EVERY_MS = 200;   // the window's picture looked at for the question
+const TOOL_MS = 10000;       // an X tool (import, xdotool) done, or given up
 // The question's box: GTK's (Adwaita's) dialog colour, at least this wide
 // and tall in rows of its colour alone; its buttons below them, this high.
 const DIALOG_RGB = [246, 245, 244];
@@ -150,11 +151,14 @@ function startBridge() {
   };
 }
 
-// The window's picture as [width, height, its RGB bytes] (ImageMagick's PPM).
+// The window's picture as [width, height, its RGB bytes] (ImageMagick's PPM),
+// or null when import gave none in time (it waits for ever on a window
+// going away, and a wait here holds every timer of the suite).
 function windowPicture(display, window) {
   const shot = spawnSync(IMPORT, ['-window', window, '-depth', '8', 'ppm:-'],
-                         {env: {...process.env, DISPLAY: display}, maxBuffer: 1 << 26});
-  if (shot.status !== 0) throw new Error(`import: ${shot.stderr}`);
+                         {env: {...process.env, DISPLAY: display}, maxBuffer: 1 << 26,
+                          timeout: TOOL_MS});
+  if (shot.status !== 0) return null;
   const header = shot.stdout.subarray(0, 64).toString('latin1')
                      .match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
   if (!header) throw new Error('import gave no PPM picture');
@@ -198,7 +202,8 @@ export function miniBrowserMissing() {
 }
 
 function xdotool(display, args) {
-  const run = spawnSync(XDOTOOL, args, {env: {...process.env, DISPLAY: display}, encoding: 'utf8'});
+  const run = spawnSync(XDOTOOL, args, {env: {...process.env, DISPLAY: display}, encoding: 'utf8',
+                                        timeout: TOOL_MS});
   if (run.status !== 0) throw new Error(`xdotool ${args.join(' ')}: ${run.stderr || run.status}`);
 }
 
@@ -227,7 +232,8 @@ function miniBrowserContext(display) {
   let looking = null, questionUp = false;
   const look = async () => {
     if (!listeners.size || questionUp || !window) return;
-    const question = findQuestion(...windowPicture(display, window));
+    const picture = windowPicture(display, window);
+    const question = picture && findQuestion(...picture);
     if (!question) return;
     questionUp = true;
     const click = ([x, y]) => {

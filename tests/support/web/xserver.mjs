@@ -39,7 +39,10 @@ export async function startXvfb() {
 }
 
 function xdotool(display, args) {
-  const run = spawnSync(XDOTOOL, args, {env: {...process.env, DISPLAY: display}, encoding: 'utf8'});
+  // Bounded: a wait here (windowfocus --sync on a window that never takes
+  // the focus) would hold every timer of the suite.
+  const run = spawnSync(XDOTOOL, args, {env: {...process.env, DISPLAY: display}, encoding: 'utf8',
+                                        timeout: START_MS});
   if (run.status !== 0) throw new Error(`xdotool ${args.join(' ')}: ${run.stderr || run.status}`);
   return run.stdout.trim();
 }
