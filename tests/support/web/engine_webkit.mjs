@@ -66,6 +66,19 @@ export async function launchWebKit(options = {}) {
 
 // The context, among the browser's open ones (contexts, a Set) until it is
 // closed: what the browser's close() closes.
+// Removes a browser's folder, trying again while a process of the browser
+// still writes there (it outlives its driver by a moment).
+export async function removeBrowserFolder(folder) {
+  for (let tries = 0; ; ++tries) {
+    try {
+      return rmSync(folder, {recursive: true, force: true});
+    } catch (error) {
+      if (tries > 40) throw error;
+      await pause(50);
+    }
+  }
+}
+
 export function keptOpen(contexts, context) {
   contexts.add(context);
   const close = context.close;
@@ -102,14 +115,7 @@ async function openSession(options, viewport) {
   const ended = new Promise(done => driver.on('exit', done)).then(async () => {
     for (let wait = 0; browserPid && existsSync(`/proc/${browserPid}`) && wait < 50; ++wait)
       await pause(50);
-    for (let tries = 0; ; ++tries) {
-      try {
-        return rmSync(home, {recursive: true, force: true});
-      } catch (error) {
-        if (tries > 40) throw error;
-        await pause(50);  // a process of the browser still writing there
-      }
-    }
+    return removeBrowserFolder(home);
   });
   let driverError = '';
   driver.stderr.on('data', data => driverError += data);

@@ -10,12 +10,12 @@
 // window of its own): it is found in the window's picture, a box of GTK's
 // dialog colour, "Stay on Page" the left of its two buttons.
 import {spawn, spawnSync} from 'node:child_process';
-import {existsSync, mkdtempSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 
-import {keptOpen, MINIBROWSER} from './engine_webkit.mjs';
+import {keptOpen, MINIBROWSER, removeBrowserFolder} from './engine_webkit.mjs';
 import {withHelpers} from './page_helpers.mjs';
 import {findWindow, sendXKeys, XDOTOOL} from './xserver.mjs';
 
@@ -314,14 +314,7 @@ function miniBrowserContext(display) {
       if (browser && browser.exitCode === null && browser.signalCode === null) browser.kill();
       await ended;
       await bridge.close();
-      for (let tries = 0; ; ++tries) {
-        try {
-          return rmSync(home, {recursive: true, force: true});
-        } catch (error) {
-          if (tries > 40) throw error;
-          await pause(50);  // a process of the browser still writing there
-        }
-      }
+      return removeBrowserFolder(home);
     },
   };
 }
